@@ -1,0 +1,159 @@
+#include "graphics/Image.h"
+
+#include "foundation/Bundle.h"
+#include "foundation/Log.h"
+#include "graphics/ImageDecoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace graphics {
+
+namespace {
+
+cairo_status_t appendToVector(void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// "avatar@2x.png" is drawn at two pixels per point, like the phone's own resources.
+double scaleFromFileName(const std::filesystem::path& path) {
+    std::string stem = path.stem().string();
+    if (stem.ends_with("@3x"))
+        return 3;
+    if (stem.ends_with("@2x"))
+        return 2;
+    return 1;
+}
+
+double sanitizedScale(double scale) {
+    return std::isfinite(scale) && scale > 0 ? scale : 1;
+}
+
+} // namespace
+
+Image::Image(cairo_surface_t* surface, double scale)
+    : m_surface(surface), m_pixelWidth(cairo_image_surface_get_width(surface)),
+      m_pixelHeight(cairo_image_surface_get_height(surface)), m_scale(sanitizedScale(scale)) {}
+
+Image::~Image() {
+    cairo_surface_destroy(m_surface);
+}
+
+std::shared_ptr<Image> Image::decode(const std::vector<std::uint8_t>& data, double scale) {
+    cairo_surface_t* surface = ImageDecoder::decode(data);
+    if (!surface)
+        return nullptr;
+    return std::shared_ptr<Image>(new Image(surface, scale));
+}
+
+std::shared_ptr<Image> Image::fromFile(const std::filesystem::path& path, double scale) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        foundation::Log::format("Image: cannot read %@.", path.string());
+        return nullptr;
+    }
+    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return decode(data, scale);
+}
+
+std::shared_ptr<Image> Image::named(const std::string& name) {
+    auto path = foundation::Bundle::main().pathForImageNamed(name);
+    if (!path)
+        return nullptr;
+    return fromFile(*path, scaleFromFileName(*path));
+}
+
+std::shared_ptr<Image> Image::fromSurface(cairo_surface_t* source, double scale) {
+    int width = source ? cairo_image_surface_get_width(source) : 0;
+    int height = source ? cairo_image_surface_get_height(source) : 0;
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (source && width > 0 && height > 0) {
+        cairo_t* cairo = cairo_create(copy);
+        cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cairo, source, 0, 0);
+        cairo_paint(cairo);
+        cairo_destroy(cairo);
+        cairo_surface_flush(copy);
+    }
+    return std::shared_ptr<Image>(new Image(copy, scale));
+}
+
+std::shared_ptr<Image> Image::filled(int pixelWidth, int pixelHeight, Color color, double scale) {
+    pixelWidth = std::clamp(pixelWidth, 0, kMaximumSide);
+    pixelHeight = std::clamp(pixelHeight, 0, kMaximumSide);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight);
+    cairo_t* cairo = cairo_create(surface);
+    cairo_set_source_rgba(cairo, color.red, color.green, color.blue, color.alpha);
+    cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cairo);
+    cairo_destroy(cairo);
+    cairo_surface_flush(surface);
+    return std::shared_ptr<Image>(new Image(surface, scale));
+}
+
+Size Image::size() const {
+    return {m_pixelWidth / m_scale, m_pixelHeight / m_scale};
+}
+
+Image::Pixel Image::pixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_pixelWidth || y >= m_pixelHeight)
+        return {};
+    const unsigned char* row = cairo_image_surface_get_data(m_surface) +
+                               static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(m_surface);
+    std::uint32_t argb;
+    std::memcpy(&argb, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof argb);
+    auto alpha = static_cast<std::uint8_t>(argb >> 24);
+    auto unpremultiply = [alpha](std::uint32_t component) {
+        if (alpha == 0)
+            return std::uint8_t{0};
+        return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (component * 255 + alpha / 2) / alpha));
+    };
+    return {unpremultiply((argb >> 16) & 0xff), unpremultiply((argb >> 8) & 0xff), unpremultiply(argb & 0xff),
+            alpha};
+}
+
+std::vector<std::uint8_t> Image::pngData() const {
+    std::vector<std::uint8_t> out;
+    if (isEmpty())
+        return out;
+    if (cairo_surface_write_to_png_stream(m_surface, appendToVector, &out) != CAIRO_STATUS_SUCCESS) {
+        foundation::Log::write("Image: PNG encoding failed.");
+        out.clear();
+    }
+    return out;
+}
+
+std::shared_ptr<Image> Image::squareCropped() const {
+    int side = std::min(m_pixelWidth, m_pixelHeight);
+    cairo_surface_t* square = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
+    if (side > 0) {
+        cairo_t* cairo = cairo_create(square);
+        cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cairo, m_surface, -(m_pixelWidth - side) / 2, -(m_pixelHeight - side) / 2);
+        cairo_paint(cairo);
+        cairo_destroy(cairo);
+        cairo_surface_flush(square);
+    }
+    return std::shared_ptr<Image>(new Image(square, m_scale));
+}
+
+void Image::drawInRect(cairo_t* cairo, const Rect& rect, double alpha) const {
+    if (isEmpty() || rect.isEmpty() || alpha <= 0)
+        return;
+    cairo_save(cairo);
+    cairo_rectangle(cairo, rect.x(), rect.y(), rect.width(), rect.height());
+    cairo_clip(cairo);
+    cairo_translate(cairo, rect.x(), rect.y());
+    cairo_scale(cairo, rect.width() / m_pixelWidth, rect.height() / m_pixelHeight);
+    cairo_set_source_surface(cairo, m_surface, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cairo), CAIRO_EXTEND_PAD);
+    cairo_paint_with_alpha(cairo, std::min(alpha, 1.0));
+    cairo_restore(cairo);
+}
+
+} // namespace graphics

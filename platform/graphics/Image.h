@@ -1,0 +1,75 @@
+#pragma once
+
+#include "graphics/Color.h"
+#include "graphics/Geometry.h"
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace graphics {
+
+// An immutable bitmap with a scale (pixels per point). Held by shared pointer; safe to share between
+// threads once made. The pixels live in a Cairo image surface (premultiplied ARGB) so drawing one is
+// a plain paint.
+class Image {
+public:
+    struct Pixel {
+        std::uint8_t red = 0;
+        std::uint8_t green = 0;
+        std::uint8_t blue = 0;
+        std::uint8_t alpha = 0;
+        friend bool operator==(const Pixel&, const Pixel&) = default;
+    };
+
+    // Pictures larger than this are refused rather than decoded: a damaged or hostile file must not
+    // make the phone allocate gigabytes.
+    static constexpr int kMaximumSide = 16384;
+    static constexpr std::int64_t kMaximumPixels = 40'000'000;
+
+    // PNG or JPEG data; nullptr when the data is not a picture we can read (logged with the reason).
+    static std::shared_ptr<Image> decode(const std::vector<std::uint8_t>& data, double scale = 1);
+    static std::shared_ptr<Image> fromFile(const std::filesystem::path& path, double scale = 1);
+    // An image from the application's resources ("logo", "logo.png", "icon@2x.png" has scale 2);
+    // nullptr when missing.
+    static std::shared_ptr<Image> named(const std::string& name);
+    // Takes a copy of a Cairo ARGB32 surface's pixels.
+    static std::shared_ptr<Image> fromSurface(cairo_surface_t* surface, double scale);
+    // A bitmap filled with one colour (tests, placeholders).
+    static std::shared_ptr<Image> filled(int pixelWidth, int pixelHeight, Color color, double scale = 1);
+
+    ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    Size size() const;
+    double scale() const { return m_scale; }
+    int pixelWidth() const { return m_pixelWidth; }
+    int pixelHeight() const { return m_pixelHeight; }
+    bool isEmpty() const { return m_pixelWidth == 0 || m_pixelHeight == 0; }
+
+    // The colour of one pixel, not premultiplied; a transparent pixel outside the bitmap.
+    Pixel pixelAt(int x, int y) const;
+    // PNG data of the bitmap; empty for an empty image.
+    std::vector<std::uint8_t> pngData() const;
+    // The largest centred square of the image, at the same scale.
+    std::shared_ptr<Image> squareCropped() const;
+
+    // Draws the whole image scaled into rect (in the context's user space), with the given opacity.
+    void drawInRect(cairo_t* cairo, const Rect& rect, double alpha = 1) const;
+    cairo_surface_t* surface() const { return m_surface; }
+
+private:
+    Image(cairo_surface_t* surface, double scale);
+
+    cairo_surface_t* m_surface;
+    int m_pixelWidth;
+    int m_pixelHeight;
+    double m_scale;
+};
+
+} // namespace graphics

@@ -1,0 +1,200 @@
+#include "graphics/Image.h"
+#include "foundation/Bundle.h"
+#include "foundation/Log.h"
+#include "graphics/ImageContext.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+using namespace graphics;
+
+namespace {
+
+// A picture with four quadrants and a half-transparent stripe, to catch swapped channels, flipped
+// rows and lost alpha.
+std::shared_ptr<Image> quadrants(int side) {
+    ImageContext context({static_cast<double>(side), static_cast<double>(side)}, false, 1);
+    double h = side / 2.0;
+    context.fill({0, 0, h, h}, Color::rgb255(255, 0, 0));
+    context.fill({h, 0, h, h}, Color::rgb255(0, 255, 0));
+    context.fill({0, h, h, h}, Color::rgb255(0, 0, 255));
+    context.fill({h, h, h, h}, Color::accent());
+    context.fill({0, 0, 1, static_cast<double>(side)}, Color::rgb255(255, 255, 255, 0.5));
+    return context.image();
+}
+
+std::vector<std::uint8_t> jpegOf(int width, int height) {
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            bool left = x < width / 2;
+            rgb.insert(rgb.end(), {static_cast<std::uint8_t>(left ? 230 : 20), 40,
+                                   static_cast<std::uint8_t>(left ? 20 : 230)});
+        }
+    std::vector<std::uint8_t> out;
+    stbi_write_jpg_to_func(
+        [](void* context, void* data, int size) {
+            auto* bytes = static_cast<std::uint8_t*>(data);
+            static_cast<std::vector<std::uint8_t>*>(context)->insert(
+                static_cast<std::vector<std::uint8_t>*>(context)->end(), bytes, bytes + size);
+        },
+        &out, width, height, 3, rgb.data(), 95);
+    return out;
+}
+
+void putBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+// Just a PNG signature and header chunk claiming the given dimensions.
+std::vector<std::uint8_t> pngHeaderClaiming(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    putBigEndian(out, 13);
+    out.insert(out.end(), {'I', 'H', 'D', 'R'});
+    putBigEndian(out, width);
+    putBigEndian(out, height);
+    out.insert(out.end(), {8, 6, 0, 0, 0});
+    putBigEndian(out, 0);
+    return out;
+}
+
+struct TemporaryFolder {
+    std::filesystem::path path;
+    TemporaryFolder() {
+        std::random_device random;
+        path = std::filesystem::temp_directory_path() / ("tavrin-graphics-" + std::to_string(random()));
+        std::filesystem::create_directories(path);
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+} // namespace
+
+TEST(ImageTest, PngRoundTripKeepsEveryPixel) {
+    auto original = quadrants(16);
+    std::vector<std::uint8_t> png = original->pngData();
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png[1], 'P');
+
+    auto decoded = Image::decode(png);
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->pixelWidth(), 16);
+    ASSERT_EQ(decoded->pixelHeight(), 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            Image::Pixel a = original->pixelAt(x, y), b = decoded->pixelAt(x, y);
+            ASSERT_EQ(a.alpha, b.alpha) << x << "," << y;
+            ASSERT_NEAR(a.red, b.red, 2) << x << "," << y;
+            ASSERT_NEAR(a.green, b.green, 2) << x << "," << y;
+            ASSERT_NEAR(a.blue, b.blue, 2) << x << "," << y;
+        }
+    EXPECT_EQ(decoded->pixelAt(12, 12), (Image::Pixel{128, 91, 160, 255}));
+    EXPECT_NEAR(decoded->pixelAt(0, 3).alpha, 255, 0) << "white over red stays opaque";
+}
+
+TEST(ImageTest, JpegDecodes) {
+    std::vector<std::uint8_t> jpeg = jpegOf(40, 30);
+    ASSERT_FALSE(jpeg.empty());
+    auto image = Image::decode(jpeg, 2);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 40);
+    EXPECT_EQ(image->pixelHeight(), 30);
+    EXPECT_EQ(image->size(), (Size{20, 15}));
+    Image::Pixel left = image->pixelAt(5, 15), right = image->pixelAt(35, 15);
+    EXPECT_EQ(left.alpha, 255);
+    EXPECT_GT(left.red, 200);
+    EXPECT_LT(left.blue, 60);
+    EXPECT_GT(right.blue, 200);
+    EXPECT_LT(right.red, 60);
+}
+
+TEST(ImageTest, UndecodableDataGivesNoImage) {
+    std::vector<std::uint8_t> png = quadrants(8)->pngData();
+    std::vector<std::uint8_t> jpeg = jpegOf(16, 16);
+    std::vector<std::uint8_t> random(500);
+    std::mt19937 generator(7);
+    for (auto& byte : random)
+        byte = static_cast<std::uint8_t>(generator());
+    std::vector<std::uint8_t> pngSignatureThenNoise = random;
+    std::copy(png.begin(), png.begin() + 8, pngSignatureThenNoise.begin());
+
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> data;
+    };
+    std::vector<Case> cases{
+        {"empty", {}},
+        {"text", {'h', 'e', 'l', 'l', 'o'}},
+        {"random bytes", random},
+        {"PNG signature then noise", pngSignatureThenNoise},
+        {"PNG cut in half", std::vector<std::uint8_t>(png.begin(), png.begin() + png.size() / 2)},
+        {"JPEG cut short", std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + 40)},
+        {"absurd width", pngHeaderClaiming(100'000, 10)},
+        {"absurd area", pngHeaderClaiming(16'000, 16'000)},
+        {"zero size", pngHeaderClaiming(0, 0)},
+    };
+    for (const auto& c : cases) {
+        foundation::LogCapture log;
+        EXPECT_EQ(Image::decode(c.data), nullptr) << c.name;
+        EXPECT_EQ(log.lines().size(), 1u) << c.name << ": one line says why";
+    }
+}
+
+TEST(ImageTest, SquareCropKeepsTheCentre) {
+    ImageContext context({6, 2}, false, 2);
+    context.fill({0, 0, 2, 2}, Color::rgb255(255, 0, 0));
+    context.fill({2, 0, 2, 2}, Color::rgb255(0, 255, 0));
+    context.fill({4, 0, 2, 2}, Color::rgb255(0, 0, 255));
+    auto wide = context.image();
+    auto square = wide->squareCropped();
+    EXPECT_EQ(square->pixelWidth(), 4);
+    EXPECT_EQ(square->pixelHeight(), 4);
+    EXPECT_EQ(square->scale(), 2);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(square->pixelAt(x, y), (Image::Pixel{0, 255, 0, 255}));
+
+    auto tall = Image::filled(3, 9, Color::accent())->squareCropped();
+    EXPECT_EQ(tall->size(), (Size{3, 3}));
+    EXPECT_TRUE(Image::filled(0, 5, Color::accent())->squareCropped()->isEmpty());
+}
+
+TEST(ImageTest, NamedImagesComeFromTheBundle) {
+    TemporaryFolder folder;
+    std::filesystem::create_directories(folder.path / "images");
+    auto png = Image::filled(8, 4, Color::accent())->pngData();
+    for (const char* name : {"images/badge.png", "images/icon@2x.png"}) {
+        std::ofstream out(folder.path / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    std::ofstream(folder.path / "images" / "broken.png") << "not a picture";
+    foundation::Bundle::setMainRoot(folder.path);
+
+    auto badge = Image::named("badge");
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->size(), (Size{8, 4}));
+    auto icon = Image::named("icon@2x.png");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->scale(), 2);
+    EXPECT_EQ(icon->size(), (Size{4, 2}));
+    EXPECT_EQ(Image::named("missing"), nullptr);
+    EXPECT_EQ(Image::named("broken"), nullptr);
+    EXPECT_EQ(Image::named("../outside"), nullptr);
+
+    foundation::Bundle::setMainRoot({});
+}
+
+TEST(ImageTest, PixelsOutsideTheBitmapAreTransparent) {
+    auto image = Image::filled(2, 2, Color::black());
+    EXPECT_EQ(image->pixelAt(-1, 0), Image::Pixel{});
+    EXPECT_EQ(image->pixelAt(2, 1), Image::Pixel{});
+    EXPECT_EQ(image->pixelAt(1, 1), (Image::Pixel{0, 0, 0, 255}));
+}

@@ -1,0 +1,69 @@
+#include "backend/File.h"
+
+#include "backend/BackgroundRequest.h"
+#include "backend/Client.h"
+#include "backend/RandomIdentifier.h"
+#include "backend/Result.h"
+#include "backend/store/Store.h"
+
+namespace backend {
+
+File::File(std::string fileId, std::string name, std::shared_ptr<const Data> data, bool stored)
+    : m_fileId(std::move(fileId)), m_name(std::move(name)), m_data(std::move(data)), m_stored(stored) {}
+
+std::shared_ptr<File> File::create(const std::string& name, Data data) {
+    std::optional<Error> ignored;
+    return create(name, std::move(data), ignored);
+}
+
+std::shared_ptr<File> File::create(const std::string& name, Data data, std::optional<Error>& error) {
+    if (data.size() > MaximumSize) {
+        error = Error::fileTooLarge();
+        return nullptr;
+    }
+    error.reset();
+    auto shared = std::make_shared<const Data>(std::move(data));
+    return std::shared_ptr<File>(
+        new File(RandomIdentifier::alphanumeric(24), name, std::move(shared), false));
+}
+
+std::shared_ptr<File> File::createStored(const std::string& fileId, const std::string& name) {
+    return std::shared_ptr<File>(new File(fileId, name, nullptr, true));
+}
+
+void File::getDataInBackground(DataCompletion completion) {
+    if (m_data) {
+        BackgroundRequest::later([data = m_data, completion = std::move(completion)] {
+            if (completion)
+                completion(*data, std::nullopt);
+        });
+        return;
+    }
+    auto& client = Client::shared();
+    if (auto problem = client.configurationError()) {
+        BackgroundRequest::later([problem, completion = std::move(completion)] {
+            if (completion)
+                completion(std::nullopt, problem);
+        });
+        return;
+    }
+    auto self = sharedAs<File>();
+    std::function<Result<Data>()> work = [store = client.store(), credentials = client.credentials(),
+                                          fileId = m_fileId] {
+        return store->fetchFile(credentials, fileId);
+    };
+    std::function<void(Result<Data>)> done = [self, completion = std::move(completion)](Result<Data> result) {
+        if (!result.ok()) {
+            if (completion)
+                completion(std::nullopt, result.error());
+            return;
+        }
+        auto data = std::make_shared<const Data>(std::move(result.value()));
+        self->didFetch(data);
+        if (completion)
+            completion(*data, std::nullopt);
+    };
+    BackgroundRequest::run(std::move(work), std::move(done));
+}
+
+} // namespace backend

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "backend/Date.h"
+#include "backend/Error.h"
+#include "backend/Value.h"
+#include "foundation/Object.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace backend {
+
+class File;
+
+// A record of the backend: a class name, an id and the store's dates once saved, keyed values, and the
+// keys set since the last successful save ("dirty" keys).
+//
+// Objects belong to the main thread. A save sends every dirty key of this object and of every object it
+// refers to, in one store transaction; a failed save leaves the keys dirty, and a key set again while a
+// save is in flight stays dirty after that save. Requests go through Client::shared().
+class Object : public foundation::Object {
+public:
+    using SaveCompletion = std::function<void(bool succeeded, std::optional<Error> error)>;
+
+    static std::shared_ptr<Object> create(const std::string& className);
+    // An object known only by class and id, as a reference inside a fetched record arrives.
+    static std::shared_ptr<Object> createWithoutData(const std::string& className,
+                                                     const std::string& objectId);
+
+    const std::string& className() const { return m_className; }
+    // Empty until the first successful save.
+    const std::string& objectId() const { return m_objectId; }
+    std::optional<Date> createdAt() const { return m_createdAt; }
+    std::optional<Date> updatedAt() const { return m_updatedAt; }
+
+    // Nothing when the key is absent.
+    std::optional<Value> objectForKey(const std::string& key) const;
+    // Returns false, and changes nothing, for a null file or object reference or a key the backend keeps
+    // for itself ("objectId", "createdAt", "updatedAt", and on users "username", "password", "email",
+    // which have their own setters).
+    bool setObjectForKey(Value value, const std::string& key);
+
+    // Typed reads: nothing when the key is absent or holds another kind of value.
+    std::optional<std::string> stringForKey(const std::string& key) const;
+    std::optional<double> numberForKey(const std::string& key) const;
+    std::optional<bool> booleanForKey(const std::string& key) const;
+    std::optional<std::vector<std::string>> stringListForKey(const std::string& key) const;
+    std::shared_ptr<File> fileForKey(const std::string& key) const;
+    std::shared_ptr<Object> objectReferenceForKey(const std::string& key) const;
+
+    std::vector<std::string> allKeys() const;
+    std::set<std::string> dirtyKeys() const;
+    bool isDirty() const;
+    bool isDirtyForKey(const std::string& key) const;
+    // False for a reference whose values were never fetched.
+    bool isDataAvailable() const { return m_dataAvailable; }
+
+    // The completion, when given, runs later on the main run loop, never inside this call.
+    void saveInBackground(SaveCompletion completion = {});
+
+    // --- Used by the client when it builds and settles saves and fetches. ---
+    struct DirtyEntry {
+        Value value;
+        std::uint64_t version;
+    };
+    virtual std::map<std::string, DirtyEntry> pendingChanges() const;
+    // Marks the keys as saved unless they were set again since the snapshot was taken.
+    virtual void didSave(const std::string& objectId, Date createdAt, Date updatedAt,
+                         const std::map<std::string, std::uint64_t>& savedVersions);
+    // Fills the object with what the store holds, leaving it clean.
+    void applyFetched(const std::string& objectId, std::optional<Date> createdAt,
+                      std::optional<Date> updatedAt, std::map<std::string, Value> values);
+    // The id a new object is created under; chosen by the client at its first save attempt so that two
+    // saves in flight never create the object twice.
+    const std::string& reservedObjectId();
+    const std::map<std::string, Value>& values() const { return m_values; }
+    // Marks a key as unsaved again, as the device remembered it from an earlier run.
+    void restoreUnsaved(const std::string& key, Value value) { setReservedValue(key, std::move(value)); }
+
+protected:
+    explicit Object(std::string className);
+    virtual bool isReservedKey(const std::string& key) const;
+    void markDirty(const std::string& key);
+    // Turns a fresh object into a reference to a stored record whose values were not fetched.
+    void becomeReference(const std::string& objectId);
+    // Sets a key that setObjectForKey() refuses, for subclasses' own setters.
+    void setReservedValue(const std::string& key, Value value);
+    std::uint64_t nextVersion() { return ++m_version; }
+
+private:
+    std::string m_className;
+    std::string m_objectId;
+    std::string m_reservedObjectId;
+    std::optional<Date> m_createdAt;
+    std::optional<Date> m_updatedAt;
+    std::map<std::string, Value> m_values;
+    std::map<std::string, std::uint64_t> m_dirty; // key → version of its latest unsaved set
+    std::uint64_t m_version = 0;
+    bool m_dataAvailable = true;
+};
+
+} // namespace backend

@@ -1,0 +1,141 @@
+#include "backend/Query.h"
+
+#include "backend/BackgroundRequest.h"
+#include "backend/Client.h"
+#include "backend/Object.h"
+#include "backend/Result.h"
+#include "backend/ValueCoder.h"
+#include "backend/store/Store.h"
+
+#include <set>
+
+namespace backend {
+
+Query::Query(std::string className) : m_className(std::move(className)) {}
+
+std::shared_ptr<Query> Query::create(const std::string& className) {
+    auto query = std::shared_ptr<Query>(new Query(className));
+    query->m_groups.emplace_back();
+    return query;
+}
+
+std::shared_ptr<Query> Query::orQueryWithSubqueries(const std::vector<std::shared_ptr<Query>>& subqueries) {
+    auto query = std::shared_ptr<Query>(
+        new Query(subqueries.empty() ? std::string() : subqueries.front()->className()));
+    if (subqueries.empty())
+        query->m_problem = "An OR query needs at least one sub-query.";
+    for (auto& subquery : subqueries) {
+        if (subquery->className() != query->m_className)
+            query->m_problem = "The sub-queries of an OR query must all be on one class.";
+        if (subquery->m_problem)
+            query->m_problem = subquery->m_problem;
+        query->m_groups.insert(query->m_groups.end(), subquery->m_groups.begin(), subquery->m_groups.end());
+    }
+    return query;
+}
+
+void Query::whereKeyEqualTo(const std::string& key, Value value) {
+    if (value.isList())
+        m_problem = "A query cannot ask for equality with a list.";
+    else if (value.isNull())
+        m_problem = "A query cannot ask for equality with nothing.";
+    // (A or B) and C is (A and C) or (B and C): the condition joins every group.
+    for (auto& group : m_groups)
+        group.emplace_back(key, value);
+}
+
+void Query::orderByAscending(const std::string& key) {
+    m_orderKey = key;
+}
+
+static store::QuerySpec specFor(const Query& query) {
+    store::QuerySpec spec;
+    spec.className = query.className();
+    spec.orderKey = query.orderKey();
+    for (auto& group : query.groups()) {
+        std::vector<store::QuerySpec::Condition> conditions;
+        for (auto& [key, value] : group)
+            conditions.emplace_back(key, ValueCoder::encode(value));
+        spec.groups.push_back(std::move(conditions));
+    }
+    return spec;
+}
+
+static std::optional<Error> problemOf(const Query& query, const Client& client) {
+    if (auto problem = client.configurationError())
+        return problem;
+    if (query.problem())
+        return Error::invalidQuery(*query.problem());
+    return std::nullopt;
+}
+
+using Records = std::vector<store::RecordData>;
+
+// Every page until one comes back short, each record once.
+static Result<Records> findAll(store::Store& store, const store::Credentials& credentials,
+                               const store::QuerySpec& spec, std::size_t pageSize) {
+    Records records;
+    std::set<std::string> seen;
+    for (std::size_t offset = 0;; offset += pageSize) {
+        auto page = store.find(credentials, spec, offset, pageSize);
+        if (!page.ok())
+            return page.error();
+        for (auto& record : page.value()) {
+            if (seen.insert(record.objectId).second)
+                records.push_back(std::move(record));
+        }
+        if (page.value().size() < pageSize)
+            return records;
+    }
+}
+
+void Query::findObjectsInBackground(FindCompletion completion) {
+    auto& client = Client::shared();
+    if (auto problem = problemOf(*this, client)) {
+        BackgroundRequest::later([problem, completion = std::move(completion)] {
+            if (completion)
+                completion(std::nullopt, problem);
+        });
+        return;
+    }
+    std::function<Result<Records>()> work = [store = client.store(), credentials = client.credentials(),
+                                             spec = specFor(*this), pageSize = client.findPageSize()] {
+        return findAll(*store, credentials, spec, pageSize);
+    };
+    std::function<void(Result<Records>)> done = [completion = std::move(completion)](Result<Records> result) {
+        if (!result.ok()) {
+            if (completion)
+                completion(std::nullopt, result.error());
+            return;
+        }
+        Objects objects;
+        objects.reserve(result.value().size());
+        for (auto& record : result.value())
+            objects.push_back(ValueCoder::makeObject(record));
+        if (completion)
+            completion(std::move(objects), std::nullopt);
+    };
+    BackgroundRequest::run(std::move(work), std::move(done));
+}
+
+std::shared_ptr<backend::Object> Query::getFirstObject() {
+    std::optional<Error> ignored;
+    return getFirstObject(ignored);
+}
+
+std::shared_ptr<backend::Object> Query::getFirstObject(std::optional<Error>& error) {
+    auto& client = Client::shared();
+    error = problemOf(*this, client);
+    if (error)
+        return nullptr;
+    auto page = client.store()->find(client.credentials(), specFor(*this), 0, 1);
+    if (!page.ok()) {
+        error = page.error();
+        return nullptr;
+    }
+    if (page.value().empty())
+        return nullptr;
+    return ValueCoder::makeObject(page.value().front());
+}
+
+} // namespace backend

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace backend::store {
+class Database {};
+} // namespace backend::store

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "backend/Error.h"
+#include "backend/Result.h"
+#include "backend/store/Credentials.h"
+#include "backend/store/FaultInjector.h"
+#include "backend/store/QuerySpec.h"
+#include "backend/store/RecordData.h"
+#include "backend/store/SaveRequest.h"
+#include "backend/store/Session.h"
+#include "backend/store/StoreOptions.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace backend::store {
+
+class Database;
+
+// The embedded store: one SQLite file that several processes share. Every request is checked against
+// the registered applications and, where it needs one, the session; the access rules are applied here,
+// never trusted to the client. Safe to call from any thread (requests run one at a time per Store).
+class Store {
+public:
+    using Data = std::vector<std::uint8_t>;
+
+    Store(std::filesystem::path path, StoreOptions options);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+    FaultInjector& faults() { return m_faults; }
+
+    std::optional<Error> registerApplication(const std::string& applicationId, const std::string& clientKey);
+
+    // The entry is the new user's record: its built-in fields and its keyed values.
+    Result<Session> signUp(const Credentials& credentials, const SaveEntry& user,
+                           const std::vector<FileUpload>& files);
+    Result<Session> logIn(const Credentials& credentials, const std::string& username,
+                          const std::string& password);
+    std::optional<Error> logOut(const Credentials& credentials);
+
+    Result<std::vector<SavedRecord>> save(const Credentials& credentials, const SaveRequest& request);
+    // One page of the answer, in the query's order.
+    Result<std::vector<RecordData>> find(const Credentials& credentials, const QuerySpec& query,
+                                         std::size_t offset, std::size_t limit);
+    Result<Data> fetchFile(const Credentials& credentials, const std::string& fileId);
+
+private:
+    struct Caller;
+    Database& database();
+    Caller checkApplication(const Credentials& credentials);
+    Caller checkSession(const Credentials& credentials);
+
+    std::filesystem::path m_path;
+    StoreOptions m_options;
+    FaultInjector m_faults;
+    std::mutex m_mutex;
+    std::unique_ptr<Database> m_database;
+};
+
+} // namespace backend::store

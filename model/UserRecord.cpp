@@ -1,0 +1,61 @@
+#include "model/UserRecord.h"
+
+#include "backend/File.h"
+#include "backend/Object.h"
+#include "model/UserKeys.h"
+
+#include <cmath>
+
+std::string UserRecord::text(const backend::Object& record, const std::string& key) {
+    return record.stringForKey(key).value_or("");
+}
+
+std::vector<std::string> UserRecord::textList(const backend::Object& record, const std::string& key) {
+    std::vector<std::string> texts;
+    auto value = record.objectForKey(key);
+    if (!value || !value->isList())
+        return texts;
+    for (const auto& entry : *value->list()) {
+        if (auto text = entry.text())
+            texts.push_back(*text);
+    }
+    return texts;
+}
+
+bool UserRecord::flag(const backend::Object& record, const std::string& key) {
+    return record.booleanForKey(key).value_or(false);
+}
+
+std::optional<location::Position> UserRecord::position(const backend::Object& record) {
+    auto latitude = record.numberForKey(UserKeys::latitude);
+    auto longitude = record.numberForKey(UserKeys::longitude);
+    if (!latitude || !longitude || !std::isfinite(*latitude) || !std::isfinite(*longitude))
+        return std::nullopt;
+    if (std::abs(*latitude) > 90 || std::abs(*longitude) > 180)
+        return std::nullopt;
+    return location::Position{*latitude, *longitude};
+}
+
+std::string UserRecord::statusOfActiveClass(const backend::Object& record, const std::string& classTitle) {
+    // Paired by raw position, so an entry of another kind in one list does not shift the other.
+    auto classes = record.objectForKey(UserKeys::activeClasses);
+    auto statuses = record.objectForKey(UserKeys::statuses);
+    if (!classes || !classes->isList() || !statuses || !statuses->isList())
+        return "";
+    const auto& classList = *classes->list();
+    const auto& statusList = *statuses->list();
+    for (std::size_t i = 0; i < classList.size() && i < statusList.size(); ++i) {
+        if (classList[i].text() == classTitle)
+            return statusList[i].text().value_or("");
+    }
+    return "";
+}
+
+std::shared_ptr<backend::File> UserRecord::profilePicture(const backend::Object& record) {
+    return record.fileForKey(UserKeys::profilePicture);
+}
+
+void UserRecord::setPosition(backend::Object& record, const location::Position& position) {
+    record.setObjectForKey(position.latitude, UserKeys::latitude);
+    record.setObjectForKey(position.longitude, UserKeys::longitude);
+}

@@ -17,9 +17,14 @@ PlaceIndex::PlaceIndex(std::vector<Place> places, double cellDegrees)
       m_rows(static_cast<std::int64_t>(std::ceil(180 / cellDegrees)) + 1),
       m_columns(static_cast<std::int64_t>(std::ceil(360 / cellDegrees))) {
     for (std::size_t i = 0; i < m_places.size(); ++i) {
-        const auto& coordinate = m_places[i].coordinate();
-        m_cells[cellKey(rowOf(coordinate.latitude), columnOf(coordinate.longitude))].push_back(i);
-        m_largestRadius = std::max(m_largestRadius, m_places[i].radiusMeters());
+        const auto& place = m_places[i];
+        if (place.radiusMeters() > largePlaceMeters) {
+            m_largePlaces.push_back(i);
+            continue;
+        }
+        m_cells[cellKey(rowOf(place.coordinate().latitude), columnOf(place.coordinate().longitude))]
+            .push_back(i);
+        m_largestGridRadius = std::max(m_largestGridRadius, place.radiusMeters());
     }
 }
 
@@ -41,10 +46,10 @@ std::uint64_t PlaceIndex::cellKey(std::int64_t row, std::int64_t column) const {
 std::vector<PlaceIndex::Neighbour> PlaceIndex::placesNear(const location::Position& position,
                                                           double radiusMeters) const {
     std::vector<Neighbour> found;
-    if (m_places.empty())
-        return found;
+    for (std::size_t index : m_largePlaces)
+        addIfNear(index, position, radiusMeters, found);
     // A place counts when its extent reaches the circle, so search as far as the largest extent.
-    double reach = std::max(0.0, radiusMeters) + m_largestRadius;
+    double reach = std::max(0.0, radiusMeters) + m_largestGridRadius;
     double latitudeSpan = reach / metersPerDegreeAtLeast;
     double lowestLatitude = std::max(-90.0, position.latitude - latitudeSpan);
     double highestLatitude = std::min(90.0, position.latitude + latitudeSpan);
@@ -66,15 +71,19 @@ std::vector<PlaceIndex::Neighbour> PlaceIndex::placesNear(const location::Positi
             auto cell = m_cells.find(cellKey(row, (firstColumn + step) % m_columns));
             if (cell == m_cells.end())
                 continue;
-            for (std::size_t index : cell->second) {
-                const Place& place = m_places[index];
-                double distance = location::distanceMeters(position, place.coordinate());
-                if (distance - place.radiusMeters() <= radiusMeters)
-                    found.push_back(Neighbour{&place, distance});
-            }
+            for (std::size_t index : cell->second)
+                addIfNear(index, position, radiusMeters, found);
         }
     }
     return found;
+}
+
+void PlaceIndex::addIfNear(std::size_t index, const location::Position& position, double radiusMeters,
+                           std::vector<Neighbour>& found) const {
+    const Place& place = m_places[index];
+    double distance = location::distanceMeters(position, place.coordinate());
+    if (distance - place.radiusMeters() <= radiusMeters)
+        found.push_back(Neighbour{&place, distance});
 }
 
 } // namespace places

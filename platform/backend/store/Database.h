@@ -1,5 +1,42 @@
 #pragma once
 
+#include "backend/store/Statement.h"
+#include "backend/store/StoreOptions.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+struct sqlite3;
+
 namespace backend::store {
-class Database {};
+
+// One connection to the store's SQLite file: write-ahead log so that several processes share it, full
+// sync so that a committed save survives a crash, a busy timeout for other processes' writes, and the
+// schema made on first use. Prepared statements are kept for reuse. Not thread-safe: the Store
+// serialises its requests.
+class Database {
+public:
+    // Throws StoreFailure when the file cannot be opened or set up.
+    Database(const std::filesystem::path& path, const StoreOptions& options);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // A prepared statement for this SQL text, reset and ready for bindings. The SQL is always the
+    // store's own text; values go in through the bindings.
+    Statement& statement(const std::string& sql);
+    // For the store's own fixed statements that take no values (schema, transactions).
+    void execute(const char* sql);
+    // Ends every statement left mid-way, so that none keeps an old read snapshot open.
+    void resetStatements();
+
+private:
+    void configure(const StoreOptions& options);
+
+    sqlite3* m_handle = nullptr;
+    std::map<std::string, std::unique_ptr<Statement>> m_statements;
+};
+
 } // namespace backend::store

@@ -1,33 +1,314 @@
 #include "backend/store/Store.h"
 
+#include "backend/Date.h"
+#include "backend/RandomIdentifier.h"
+#include "backend/store/AccessRules.h"
+#include "backend/store/AccountTable.h"
+#include "backend/store/ApplicationTable.h"
 #include "backend/store/Database.h"
+#include "backend/store/FileTable.h"
+#include "backend/store/PasswordHasher.h"
+#include "backend/store/QueryPlanner.h"
+#include "backend/store/RecordTable.h"
+#include "backend/store/StoreFailure.h"
+#include "backend/store/Transaction.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace backend::store {
 
+using nlohmann::json;
+
+namespace {
+
+constexpr std::size_t MaximumFileSize = 10'485'760;
+
+bool isWellFormedKey(const std::string& text) {
+    return text.size() == 40 && std::all_of(text.begin(), text.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c));
+           });
+}
+
+// Runs one request: turns a StoreFailure into the returned error, and leaves no statement holding a
+// read snapshot behind, so the next request sees other processes' writes.
+template <typename Work>
+auto guarded(Work&& work) -> decltype(work()) {
+    try {
+        return work();
+    } catch (const StoreFailure& failure) {
+        return failure.error();
+    } catch (const std::bad_alloc&) {
+        return Error::storeUnreachable();
+    }
+}
+
+void checkFiles(const std::vector<FileUpload>& files) {
+    for (auto& file : files) {
+        if (!file.data || !AccessRules::isWellFormedId(file.fileId))
+            throw StoreFailure(Error::invalidValue("The file cannot be saved: it is malformed."));
+        if (file.data->size() > MaximumFileSize)
+            throw StoreFailure(Error::fileTooLarge());
+    }
+}
+
+} // namespace
+
+struct Store::Caller {
+    Account account;
+};
+
 Store::Store(std::filesystem::path path, StoreOptions options)
     : m_path(std::move(path)), m_options(options) {}
+
 Store::~Store() = default;
 
-std::optional<Error> Store::registerApplication(const std::string&, const std::string&) {
-    return Error::storeUnreachable();
+Database& Store::database() {
+    if (m_faults.isUnreachable())
+        throw StoreFailure(Error::storeUnreachable());
+    if (!m_database)
+        m_database = std::make_unique<Database>(m_path, m_options);
+    return *m_database;
 }
-Result<Session> Store::signUp(const Credentials&, const SaveEntry&, const std::vector<FileUpload>&) {
-    return Error::storeUnreachable();
+
+void Store::finishRequest() {
+    if (m_database)
+        m_database->resetStatements();
 }
-Result<Session> Store::logIn(const Credentials&, const std::string&, const std::string&) {
-    return Error::storeUnreachable();
+
+Store::Caller Store::checkApplication(const Credentials& credentials) {
+    if (!ApplicationTable(database()).isRegistered(credentials.applicationId, credentials.clientKey))
+        throw StoreFailure(Error::unregisteredApplication());
+    return {};
 }
-std::optional<Error> Store::logOut(const Credentials&) {
-    return Error::storeUnreachable();
+
+Store::Caller Store::checkSession(const Credentials& credentials) {
+    checkApplication(credentials);
+    if (credentials.sessionToken.empty())
+        throw StoreFailure(Error::notSignedIn());
+    auto account = AccountTable(database()).accountForSession(credentials.sessionToken);
+    if (!account)
+        throw StoreFailure(Error::invalidSession());
+    return {*account};
 }
-Result<std::vector<SavedRecord>> Store::save(const Credentials&, const SaveRequest&) {
-    return Error::storeUnreachable();
+
+std::optional<Error> Store::registerApplication(const std::string& applicationId,
+                                                const std::string& clientKey) {
+    if (!isWellFormedKey(applicationId) || !isWellFormedKey(clientKey))
+        return Error::invalidConfiguration();
+    std::lock_guard lock(m_mutex);
+    auto result = guarded([&]() -> std::optional<Error> {
+        ApplicationTable(database()).registerApplication(applicationId, clientKey);
+        return std::nullopt;
+    });
+    finishRequest();
+    return result;
 }
-Result<std::vector<RecordData>> Store::find(const Credentials&, const QuerySpec&, std::size_t, std::size_t) {
-    return Error::storeUnreachable();
+
+RecordData Store::ownRecord(const StoredRecord& record, const Account& account) {
+    auto data = record.data();
+    data.values["email"] = account.email;
+    return data;
 }
-Result<Store::Data> Store::fetchFile(const Credentials&, const std::string&) {
-    return Error::storeUnreachable();
+
+Result<Session> Store::signUp(const Credentials& credentials, const SaveEntry& user,
+                              const std::vector<FileUpload>& files) {
+    return guarded([&]() -> Result<Session> {
+        if (user.className != AccessRules::UserClass || !user.username || !user.password)
+            throw StoreFailure(Error::missingField(user.username ? "password" : "user name"));
+        AccessRules::checkEntry(user);
+        checkFiles(files);
+        // The slow hash happens before the store is locked, so other requests go on meanwhile.
+        auto passwordHash = PasswordHasher(m_options.passwordCost).hash(*user.password);
+
+        std::lock_guard lock(m_mutex);
+        auto session = guarded([&]() -> Result<Session> {
+            checkApplication(credentials);
+            auto& db = database();
+            Transaction transaction(db);
+            AccountTable accounts(db);
+            if (accounts.byUsername(*user.username))
+                throw StoreFailure(Error::usernameTaken());
+            RecordTable records(db);
+            auto userId = user.objectId;
+            if (records.findById(userId))
+                userId = RandomIdentifier::alphanumeric(10);
+            Account account{userId, *user.username, user.email.value_or(""), passwordHash};
+            accounts.insert(account);
+            for (auto& file : files)
+                FileTable(db).insert(file, userId);
+            auto values = user.changes;
+            values["username"] = *user.username;
+            auto now = Date::now().timeIntervalSince1970();
+            auto record = records.insert(AccessRules::UserClass, userId, userId, values, now);
+            auto token = accounts.createSession(userId, now);
+            transaction.commit();
+            return Session{ownRecord(record, account), token};
+        });
+        finishRequest();
+        return session;
+    });
+}
+
+Result<Session> Store::logIn(const Credentials& credentials, const std::string& username,
+                             const std::string& password) {
+    std::optional<Account> account;
+    {
+        std::lock_guard lock(m_mutex);
+        auto found = guarded([&]() -> std::optional<Error> {
+            checkApplication(credentials);
+            account = AccountTable(database()).byUsername(username);
+            return std::nullopt;
+        });
+        finishRequest();
+        if (found)
+            return *found;
+    }
+    // Verified outside the lock (it is slow on purpose). An unknown name costs the same as a wrong
+    // password, and both give the same answer, so neither says whether the name exists.
+    PasswordHasher hasher(m_options.passwordCost);
+    bool verified = hasher.verify(account ? account->passwordHash : decoyHash(), password);
+    if (!account || !verified)
+        return Error::invalidCredentials();
+
+    std::lock_guard lock(m_mutex);
+    auto session = guarded([&]() -> Result<Session> {
+        auto& db = database();
+        Transaction transaction(db);
+        auto record = RecordTable(db).findById(account->userId);
+        if (!record)
+            throw StoreFailure(Error::invalidCredentials());
+        auto token = AccountTable(db).createSession(account->userId, Date::now().timeIntervalSince1970());
+        transaction.commit();
+        return Session{ownRecord(*record, *account), token};
+    });
+    finishRequest();
+    return session;
+}
+
+const std::string& Store::decoyHash() {
+    std::call_once(m_decoyOnce, [this] {
+        m_decoyHash = PasswordHasher(m_options.passwordCost).hash(RandomIdentifier::hex(16));
+    });
+    return m_decoyHash;
+}
+
+std::optional<Error> Store::logOut(const Credentials& credentials) {
+    std::lock_guard lock(m_mutex);
+    auto result = guarded([&]() -> std::optional<Error> {
+        checkApplication(credentials);
+        AccountTable(database()).endSession(credentials.sessionToken);
+        return std::nullopt;
+    });
+    finishRequest();
+    return result;
+}
+
+Result<std::vector<SavedRecord>> Store::save(const Credentials& credentials, const SaveRequest& request) {
+    return guarded([&]() -> Result<std::vector<SavedRecord>> {
+        std::vector<std::optional<std::string>> passwordHashes;
+        for (auto& entry : request.entries) {
+            AccessRules::checkEntry(entry);
+            passwordHashes.push_back(
+                entry.password ? std::optional(PasswordHasher(m_options.passwordCost).hash(*entry.password))
+                               : std::nullopt);
+        }
+        checkFiles(request.files);
+
+        std::lock_guard lock(m_mutex);
+        auto saved = guarded([&]() -> Result<std::vector<SavedRecord>> {
+            auto caller = checkSession(credentials);
+            if (m_faults.takeRefuseSave())
+                throw StoreFailure(Error::saveRefused());
+            auto& db = database();
+            Transaction transaction(db);
+            for (auto& file : request.files)
+                FileTable(db).insert(file, caller.account.userId);
+            std::vector<SavedRecord> results;
+            auto now = Date::now().timeIntervalSince1970();
+            for (std::size_t i = 0; i < request.entries.size(); ++i)
+                results.push_back(saveEntry(caller.account, request.entries[i], passwordHashes[i], now));
+            transaction.commit();
+            return results;
+        });
+        finishRequest();
+        return saved;
+    });
+}
+
+SavedRecord Store::saveEntry(Account& caller, const SaveEntry& entry,
+                             const std::optional<std::string>& passwordHash, double now) {
+    auto& db = database();
+    RecordTable records(db);
+    auto existing = records.findById(entry.objectId);
+    AccessRules::checkWrite(caller, entry, existing);
+    auto changes = entry.changes;
+    if (entry.className == AccessRules::UserClass)
+        applyAccountChanges(caller, entry, passwordHash, changes);
+    if (existing) {
+        json merged = existing->values;
+        merged.update(changes);
+        AccessRules::checkResult(caller, entry.className, merged);
+        records.update(*existing, changes, now);
+        return {existing->objectId, existing->createdAt, existing->updatedAt};
+    }
+    AccessRules::checkResult(caller, entry.className, changes);
+    auto record = records.insert(entry.className, entry.objectId, caller.userId, changes, now);
+    return {record.objectId, record.createdAt, record.updatedAt};
+}
+
+void Store::applyAccountChanges(Account& caller, const SaveEntry& entry,
+                                const std::optional<std::string>& passwordHash, json& changes) {
+    AccountTable accounts(database());
+    if (entry.username && *entry.username != caller.username) {
+        accounts.setUsername(caller.userId, *entry.username);
+        caller.username = *entry.username;
+    }
+    if (entry.username)
+        changes["username"] = *entry.username;
+    if (entry.email)
+        accounts.setEmail(caller.userId, *entry.email);
+    if (passwordHash)
+        accounts.setPasswordHash(caller.userId, *passwordHash);
+}
+
+Result<std::vector<RecordData>> Store::find(const Credentials& credentials, const QuerySpec& query,
+                                            std::size_t offset, std::size_t limit) {
+    if (auto problem = QueryPlanner::problem(query))
+        return Error::invalidQuery(*problem);
+    std::lock_guard lock(m_mutex);
+    auto found = guarded([&]() -> Result<std::vector<RecordData>> {
+        auto caller = checkSession(credentials);
+        if (m_faults.takeFailFind())
+            throw StoreFailure(Error::findFailed());
+        auto plan = QueryPlanner::plan(query, caller.account.username, offset, limit);
+        auto& statement = database().statement(plan.sql);
+        plan.bindTo(statement);
+        std::vector<RecordData> records;
+        while (statement.step()) {
+            auto record = RecordTable::read(statement);
+            records.push_back(record.objectId == caller.account.userId ? ownRecord(record, caller.account)
+                                                                       : record.data());
+        }
+        return records;
+    });
+    finishRequest();
+    return found;
+}
+
+Result<Store::Data> Store::fetchFile(const Credentials& credentials, const std::string& fileId) {
+    std::lock_guard lock(m_mutex);
+    auto fetched = guarded([&]() -> Result<Data> {
+        checkSession(credentials);
+        if (m_faults.takeFailFileFetch())
+            throw StoreFailure(Error::fileFetchFailed());
+        auto data = FileTable(database()).data(fileId);
+        if (!data)
+            throw StoreFailure(Error::fileNotFound());
+        return std::move(*data);
+    });
+    finishRequest();
+    return fetched;
 }
 
 } // namespace backend::store

@@ -2,6 +2,7 @@
 
 #include "backend/Error.h"
 #include "backend/Result.h"
+#include "backend/store/Account.h"
 #include "backend/store/Credentials.h"
 #include "backend/store/FaultInjector.h"
 #include "backend/store/QuerySpec.h"
@@ -9,6 +10,7 @@
 #include "backend/store/SaveRequest.h"
 #include "backend/store/Session.h"
 #include "backend/store/StoreOptions.h"
+#include "backend/store/StoredRecord.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -56,14 +58,23 @@ public:
 private:
     struct Caller;
     Database& database();
+    void finishRequest();
     Caller checkApplication(const Credentials& credentials);
     Caller checkSession(const Credentials& credentials);
+    SavedRecord saveEntry(Account& caller, const SaveEntry& entry,
+                          const std::optional<std::string>& passwordHash, double now);
+    void applyAccountChanges(Account& caller, const SaveEntry& entry,
+                             const std::optional<std::string>& passwordHash, nlohmann::json& changes);
+    static RecordData ownRecord(const StoredRecord& record, const Account& account);
+    const std::string& decoyHash();
 
     std::filesystem::path m_path;
     StoreOptions m_options;
     FaultInjector m_faults;
     std::mutex m_mutex;
     std::unique_ptr<Database> m_database;
+    std::once_flag m_decoyOnce;
+    std::string m_decoyHash;
 };
 
 } // namespace backend::store

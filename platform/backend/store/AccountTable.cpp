@@ -1,0 +1,106 @@
+#include "backend/store/AccountTable.h"
+
+#include "backend/RandomIdentifier.h"
+#include "backend/store/Database.h"
+#include "backend/store/Digest.h"
+#include "backend/store/StoreFailure.h"
+
+#include <sqlite3.h>
+
+namespace backend::store {
+
+std::optional<Account> AccountTable::readOne(const char* sql, const std::string& argument) {
+    auto& statement = m_database.statement(sql);
+    statement.bind(1, argument);
+    if (!statement.step())
+        return std::nullopt;
+    Account account{statement.text(0), statement.text(1), statement.text(2), statement.text(3)};
+    statement.reset();
+    return account;
+}
+
+std::optional<Account> AccountTable::byUsername(const std::string& username) {
+    return readOne("SELECT user_id, username, email, password_hash FROM accounts WHERE username = ?1",
+                   username);
+}
+
+std::optional<Account> AccountTable::byUserId(const std::string& userId) {
+    return readOne("SELECT user_id, username, email, password_hash FROM accounts WHERE user_id = ?1", userId);
+}
+
+static bool isUniquenessFailure(const StoreFailure& failure) {
+    return failure.sqliteCode() == SQLITE_CONSTRAINT_UNIQUE ||
+           failure.sqliteCode() == SQLITE_CONSTRAINT_PRIMARYKEY;
+}
+
+void AccountTable::insert(const Account& account) {
+    auto& statement = m_database.statement(
+        "INSERT INTO accounts (user_id, username, email, password_hash) VALUES (?1, ?2, ?3, ?4)");
+    statement.bind(1, account.userId)
+        .bind(2, account.username)
+        .bind(3, account.email)
+        .bind(4, account.passwordHash);
+    try {
+        statement.run();
+    } catch (const StoreFailure& failure) {
+        if (isUniquenessFailure(failure))
+            throw StoreFailure(Error::usernameTaken());
+        throw;
+    }
+}
+
+void AccountTable::setUsername(const std::string& userId, const std::string& username) {
+    auto& statement = m_database.statement("UPDATE accounts SET username = ?1 WHERE user_id = ?2");
+    statement.bind(1, username).bind(2, userId);
+    try {
+        statement.run();
+    } catch (const StoreFailure& failure) {
+        if (isUniquenessFailure(failure))
+            throw StoreFailure(Error::usernameTaken());
+        throw;
+    }
+}
+
+void AccountTable::setEmail(const std::string& userId, const std::string& email) {
+    auto& statement = m_database.statement("UPDATE accounts SET email = ?1 WHERE user_id = ?2");
+    statement.bind(1, email).bind(2, userId);
+    statement.run();
+}
+
+void AccountTable::setPasswordHash(const std::string& userId, const std::string& passwordHash) {
+    auto& statement = m_database.statement("UPDATE accounts SET password_hash = ?1 WHERE user_id = ?2");
+    statement.bind(1, passwordHash).bind(2, userId);
+    statement.run();
+}
+
+std::string AccountTable::createSession(const std::string& userId, double now) {
+    auto token = RandomIdentifier::hex(32);
+    auto digest = Digest::of(token);
+    auto& statement =
+        m_database.statement("INSERT INTO sessions (token_hash, user_id, created_at) VALUES (?1, ?2, ?3)");
+    statement.bindBlob(1, digest.data(), digest.size()).bind(2, userId).bind(3, now);
+    statement.run();
+    return token;
+}
+
+std::optional<Account> AccountTable::accountForSession(const std::string& token) {
+    auto digest = Digest::of(token);
+    auto& statement = m_database.statement("SELECT a.user_id, a.username, a.email, a.password_hash "
+                                           "FROM sessions AS s JOIN accounts AS a ON a.user_id = s.user_id "
+                                           "WHERE s.token_hash = ?1");
+    statement.bindBlob(1, digest.data(), digest.size());
+    if (!statement.step())
+        return std::nullopt;
+    Account account{statement.text(0), statement.text(1), statement.text(2), statement.text(3)};
+    statement.reset();
+    return account;
+}
+
+void AccountTable::endSession(const std::string& token) {
+    auto digest = Digest::of(token);
+    auto& statement = m_database.statement("DELETE FROM sessions WHERE token_hash = ?1");
+    statement.bindBlob(1, digest.data(), digest.size());
+    statement.run();
+}
+
+} // namespace backend::store

@@ -1,0 +1,61 @@
+#include "backend/store/Database.h"
+
+#include "backend/store/Schema.h"
+#include "backend/store/StoreFailure.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
+namespace backend::store {
+
+Database::Database(const std::filesystem::path& path, const StoreOptions& options) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int code = sqlite3_open_v2(path.c_str(), &m_handle, flags, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_close(m_handle);
+        m_handle = nullptr;
+        throw StoreFailure(Error::storeUnreachable(), code);
+    }
+    try {
+        configure(options);
+        Schema::create(*this);
+    } catch (...) {
+        m_statements.clear();
+        sqlite3_close(m_handle);
+        m_handle = nullptr;
+        throw;
+    }
+}
+
+Database::~Database() {
+    m_statements.clear();
+    sqlite3_close(m_handle);
+}
+
+void Database::configure(const StoreOptions& options) {
+    sqlite3_busy_timeout(m_handle, options.busyTimeoutMilliseconds);
+    sqlite3_extended_result_codes(m_handle, 1);
+    execute("PRAGMA journal_mode = WAL");
+    execute(options.durableWrites ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF");
+    execute("PRAGMA foreign_keys = ON");
+}
+
+Statement& Database::statement(const std::string& sql) {
+    auto found = m_statements.find(sql);
+    if (found == m_statements.end())
+        found = m_statements.emplace(sql, std::make_unique<Statement>(m_handle, sql)).first;
+    found->second->reset();
+    return *found->second;
+}
+
+void Database::resetStatements() {
+    for (auto& [sql, statement] : m_statements)
+        statement->reset();
+}
+
+void Database::execute(const char* sql) {
+    Statement(m_handle, sql).run();
+}
+
+} // namespace backend::store

@@ -27,7 +27,7 @@ PlacesError dataError(const std::string& fileName, const std::string& problem) {
 std::string describePlace(std::size_t index, const nlohmann::json& entry) {
     std::string description = "place " + std::to_string(index + 1);
     auto name = entry.find("name");
-    if (name != entry.end() && name->is_string())
+    if (name != entry.end() && name->is_string() && !name->get<std::string>().empty())
         description += " (\"" + name->get<std::string>() + "\")";
     return description;
 }

@@ -1,6 +1,8 @@
 #include "foundation/Format.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 namespace foundation {
@@ -18,8 +20,16 @@ std::string FormatArgument::asText() const {
 long long FormatArgument::asInteger() const {
     if (auto integer = std::get_if<long long>(&m_value))
         return *integer;
-    if (auto number = std::get_if<double>(&m_value))
+    if (auto number = std::get_if<double>(&m_value)) {
+        // Converting a double that does not fit is undefined behaviour: clamp it first.
+        if (std::isnan(*number))
+            return 0;
+        if (*number >= 9223372036854775807.0)
+            return 9223372036854775807LL;
+        if (*number <= -9223372036854775808.0)
+            return -9223372036854775807LL - 1;
         return static_cast<long long>(*number);
+    }
     return 0;
 }
 
@@ -55,7 +65,7 @@ std::string formatString(std::string_view format, const std::vector<FormatArgume
             precision = 0;
             ++j;
             while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])))
-                precision = precision * 10 + (format[j++] - '0');
+                precision = std::min(precision * 10 + (format[j++] - '0'), 100); // cannot overflow
         }
         while (j < format.size() &&
                (format[j] == 'l' || format[j] == 'z' || format[j] == 'h' || format[j] == 'q'))
@@ -84,13 +94,19 @@ std::string formatString(std::string_view format, const std::vector<FormatArgume
         case 'f':
         case 'g': {
             if ((arg = argument())) {
-                char buffer[64];
                 std::string spec = "%";
                 if (precision >= 0)
                     spec += "." + std::to_string(precision);
                 spec += conversion;
-                std::snprintf(buffer, sizeof buffer, spec.c_str(), arg->asDouble());
-                out += buffer;
+                // "%f" of a large number runs to hundreds of digits: size the text rather than cut it.
+                double value = arg->asDouble();
+                int needed = std::snprintf(nullptr, 0, spec.c_str(), value);
+                if (needed > 0) {
+                    std::string text(static_cast<std::size_t>(needed) + 1, '\0');
+                    std::snprintf(text.data(), text.size(), spec.c_str(), value);
+                    text.resize(static_cast<std::size_t>(needed));
+                    out += text;
+                }
             }
             break;
         }

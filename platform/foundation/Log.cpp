@@ -32,7 +32,7 @@ void Log::write(const std::string& line) {
         echo = s.echo;
     }
     if (echo)
-        std::cerr << line << '\n';
+        std::cerr << (line + '\n'); // one write, so lines from several threads do not interleave
     for (auto& sink : sinks)
         sink(line);
 }

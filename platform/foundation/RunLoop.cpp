@@ -1,5 +1,6 @@
 #include "foundation/RunLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 #include <stdexcept>
@@ -150,7 +151,8 @@ void RunLoop::advance(double seconds) {
     if (!m_clock->isManual())
         throw std::logic_error("RunLoop::advance needs a manual clock");
     auto& clock = static_cast<ManualClock&>(*m_clock);
-    double target = clock.now() + seconds;
+    // The clock never goes back: timers already due would otherwise fire out of order.
+    double target = clock.now() + std::max(0.0, seconds);
     runUntilIdle();
     while (nextTimerTime() <= target) {
         clock.set(std::max(clock.now(), nextTimerTime()));

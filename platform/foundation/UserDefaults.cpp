@@ -95,8 +95,14 @@ void UserDefaults::load() {
     if (m_file.empty())
         return;
     std::error_code error;
-    if (!fs::exists(m_file, error))
+    auto status = fs::status(m_file, error);
+    if (!fs::exists(status))
         return;
+    if (!fs::is_regular_file(status)) {
+        // Not ours to move: writes will fail and say so.
+        Log::format("User defaults %@ are not a file; starting empty", m_file.string());
+        return;
+    }
     std::ifstream in(m_file, std::ios::binary);
     if (!in) {
         setAsideDamagedFile("it cannot be read");

@@ -30,25 +30,33 @@ void useScaleIndependentMetrics(PangoContext* context) {
     pango_context_set_round_glyph_positions(context, FALSE);
 }
 
-// Pango contexts are not thread-safe; each thread measures with its own.
-PangoContext* measuringContext() {
-    thread_local ContextPointer context = [] {
-        ContextPointer made(pango_font_map_create_context(pango_cairo_font_map_get_default()));
-        useScaleIndependentMetrics(made.get());
-        return made;
-    }();
-    return context.get();
-}
+// Pango font maps and contexts are not thread-safe, so each thread that sets text has its own, released
+// when the thread ends (at exit for the main thread) so that no font cache outlives the program.
+class ThreadFonts {
+public:
+    ThreadFonts()
+        : m_fontMap(pango_cairo_font_map_new()), m_measuring(pango_font_map_create_context(m_fontMap.get())),
+          m_drawing(pango_font_map_create_context(m_fontMap.get())) {
+        useScaleIndependentMetrics(m_measuring.get());
+        useScaleIndependentMetrics(m_drawing.get());
+    }
 
-PangoContext* drawingContext(cairo_t* cairo) {
-    thread_local ContextPointer context = [] {
-        ContextPointer made(pango_font_map_create_context(pango_cairo_font_map_get_default()));
-        useScaleIndependentMetrics(made.get());
-        return made;
-    }();
-    pango_cairo_update_context(cairo, context.get());
-    return context.get();
-}
+    static ThreadFonts& current() {
+        thread_local ThreadFonts fonts;
+        return fonts;
+    }
+
+    PangoContext* measuring() { return m_measuring.get(); }
+    PangoContext* drawing(cairo_t* cairo) {
+        pango_cairo_update_context(cairo, m_drawing.get());
+        return m_drawing.get();
+    }
+
+private:
+    std::unique_ptr<PangoFontMap, GObjectDeleter> m_fontMap;
+    ContextPointer m_measuring;
+    ContextPointer m_drawing;
+};
 
 PangoWrapMode wrapMode(LineBreakMode mode) {
     return mode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR;
@@ -132,7 +140,7 @@ Size TextLayout::sizeThatFits(const std::string& text, const Font& font, double 
 Size TextLayout::sizeThatFits(const std::string& text, const TextStyle& style, double maxWidth) {
     TextStyle measured = style;
     measured.alignment = TextAlignment::Left;
-    LayoutPointer layout = makeLayout(measuringContext(), text, measured, maxWidth);
+    LayoutPointer layout = makeLayout(ThreadFonts::current().measuring(), text, measured, maxWidth);
     return sizeOf(layout.get(), style.numberOfLines);
 }
 
@@ -147,7 +155,7 @@ double TextLayout::lineHeight(const Font& font) {
 void TextLayout::draw(cairo_t* cairo, const std::string& text, const TextStyle& style, const Rect& rect) {
     if (text.empty() || style.color.isClear())
         return;
-    LayoutPointer layout = makeLayout(drawingContext(cairo), text, style, rect.width());
+    LayoutPointer layout = makeLayout(ThreadFonts::current().drawing(cairo), text, style, rect.width());
     cairo_save(cairo);
     bool limited = style.numberOfLines > 0 && pango_layout_get_line_count(layout.get()) > style.numberOfLines;
     if (limited) {

@@ -197,7 +197,8 @@ bool UserDefaults::writeFile() {
         fs::create_directories(m_file.parent_path(), error);
     fs::path temporary = m_file;
     temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(sequence++);
-    std::string bytes = m_values.dump(2) + "\n";
+    // A stray invalid byte in a stored text must not make the write (or the exit) throw.
+    std::string bytes = m_values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     bool written = fd >= 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;

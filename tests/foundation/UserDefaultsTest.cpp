@@ -127,3 +127,17 @@ TEST(UserDefaults, SettingNullRemovesTheKey) {
     EXPECT_EQ(defaults.stringForKey("name", "none"), "none");
     EXPECT_TRUE(defaults.synchronize()); // in memory only: nothing to write, nothing fails
 }
+
+TEST(UserDefaults, InvalidUtf8InAStoredTextIsWrittenReplaced) {
+    ScratchFolder folder;
+    fs::path file = folder / "defaults.json";
+    {
+        UserDefaults defaults(file);
+        defaults.setObject("status", std::string("caf\xC3"));
+        EXPECT_TRUE(defaults.synchronize());
+        defaults.setObject("status2", std::string("\xFF"));
+    } // the write at exit must not throw either
+    UserDefaults restarted(file);
+    EXPECT_EQ(restarted.stringForKey("status"), "caf\xEF\xBF\xBD");
+    EXPECT_EQ(restarted.stringForKey("status2"), "\xEF\xBF\xBD");
+}

@@ -58,6 +58,7 @@ void Object::setReservedValue(const std::string& key, Value value) {
 
 void Object::markDirty(const std::string& key) {
     m_dirty[key] = nextVersion();
+    didChangeLocally();
 }
 
 std::optional<std::string> Object::stringForKey(const std::string& key) const {

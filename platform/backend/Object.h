@@ -87,6 +87,8 @@ protected:
     explicit Object(std::string className);
     virtual bool isReservedKey(const std::string& key) const;
     void markDirty(const std::string& key);
+    // Called after a key was set locally.
+    virtual void didChangeLocally() {}
     // Turns a fresh object into a reference to a stored record whose values were not fetched.
     void becomeReference(const std::string& objectId);
     // Sets a key that setObjectForKey() refuses, for subclasses' own setters.

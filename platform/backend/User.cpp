@@ -34,6 +34,12 @@ bool User::isReservedKey(const std::string& key) const {
     return key == UsernameKey || key == PasswordKey || key == EmailKey || Object::isReservedKey(key);
 }
 
+void User::didChangeLocally() {
+    auto& client = Client::shared();
+    if (client.currentUser().get() == this)
+        client.persistCurrentUser();
+}
+
 std::optional<std::string> User::username() const {
     return stringForKey(UsernameKey);
 }

@@ -54,6 +54,8 @@ public:
 protected:
     User();
     bool isReservedKey(const std::string& key) const override;
+    // The current user's unsaved keys are remembered on the device, so a restart does not lose them.
+    void didChangeLocally() override;
 
 private:
     std::optional<std::string> m_password;

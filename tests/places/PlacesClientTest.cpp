@@ -287,6 +287,13 @@ TEST_F(PlacesClientTest, ABrokenDataFileGivesAClearErrorAndAMendedOneIsReadAgain
     ASSERT_FALSE(answer->error) << answer->error->localizedDescription();
     EXPECT_EQ(namesOf(answer->likelihoods), std::vector<std::string>{"Whole place"});
 
+    auto huge = writeFile("huge.json", "{}");
+    std::filesystem::resize_file(huge, places::PlacesDataFile::maximumBytes + 1);
+    PlacesClient::setDataFile(huge);
+    answer = askAndSettle();
+    ASSERT_TRUE(answer->error);
+    EXPECT_EQ(answer->error->localizedDescription(), "The places data file huge.json is too large.");
+
     PlacesClient::setDataFile(folder / "missing.json");
     answer = askAndSettle();
     ASSERT_TRUE(answer->error);

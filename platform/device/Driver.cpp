@@ -1,0 +1,303 @@
+#include "device/Driver.h"
+
+#include "device/Device.h"
+#include "device/ScreenReader.h"
+#include "ui/AlertController.h"
+#include "ui/Button.h"
+#include "ui/RowContainer.h"
+#include "ui/TextInput.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace device {
+
+namespace {
+
+// The UTF-8 text split into code points, as a keyboard sends them one by one.
+std::vector<std::string> characters(const std::string& text) {
+    std::vector<std::string> result;
+    for (std::size_t i = 0; i < text.size();) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        std::size_t length = byte < 0x80           ? 1
+                             : (byte >> 5) == 0x6  ? 2
+                             : (byte >> 4) == 0xE  ? 3
+                             : (byte >> 3) == 0x1E ? 4
+                                                   : 1;
+        length = std::min(length, text.size() - i);
+        result.push_back(text.substr(i, length));
+        i += length;
+    }
+    return result;
+}
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+bool related(const ui::View& a, const ui::View& b) {
+    return a.isDescendantOfView(&b) || b.isDescendantOfView(&a);
+}
+
+} // namespace
+
+Driver::Driver(Device& device) : m_device(device) {}
+
+std::shared_ptr<ui::Window> Driver::window() const {
+    auto window = m_device.window();
+    if (!window)
+        throw DriverError("no application window is on screen (is the application launched?)");
+    return window;
+}
+
+ScreenReader Driver::read() const {
+    auto window = this->window();
+    window->displayIfNeeded();
+    return ScreenReader(*window);
+}
+
+void Driver::fail(const std::string& message) const {
+    std::string screen;
+    if (auto window = m_device.window())
+        screen = ScreenReader(*window).describe();
+    throw DriverError(message + ". Visible:\n" + (screen.empty() ? "(nothing)\n" : screen));
+}
+
+const Element* Driver::find(const ScreenReader& reader, const std::string& text) const {
+    if (!text.empty() && text[0] == '#') {
+        auto name = text.substr(1);
+        for (const auto& view : reader.views()) {
+            if (view.identifier == name)
+                return &view;
+        }
+        return nullptr;
+    }
+    for (const auto& element : reader.elements()) {
+        if (element.text == text || (!text.empty() && element.accessibilityLabel == text) ||
+            (element.text.empty() && !text.empty() && element.hint == text))
+            return &element;
+    }
+    return nullptr;
+}
+
+void Driver::tapElement(const Element& element, const std::string& description) {
+    auto view = element.view.lock();
+    auto window = this->window();
+    if (!view)
+        fail(description + " went away before it could be tapped");
+    auto point = element.frame.center();
+    auto hit = window->hitTest(point);
+    if (!hit || !related(*hit, *view)) {
+        std::string cover = hit ? hit->className() : std::string("nothing");
+        if (hit && !hit->elementText().empty())
+            cover += " " + quoted(hit->elementText());
+        fail(description + " cannot be tapped: " + cover + " is over it");
+    }
+    window->sendTap(point);
+    m_device.settle();
+}
+
+void Driver::tap(const std::string& text) {
+    auto reader = read();
+    auto element = find(reader, text);
+    if (!element)
+        fail("No visible element " + quoted(text));
+    auto copy = *element;
+    tapElement(copy, quoted(text));
+}
+
+void Driver::tapRow(std::size_t row, std::size_t section) {
+    auto reader = read();
+    for (const auto& entry : reader.views()) {
+        auto view = entry.view.lock();
+        auto container = std::dynamic_pointer_cast<ui::RowContainer>(view);
+        if (!container)
+            continue;
+        auto cell = container->revealRow(row, section);
+        if (!cell)
+            fail("No row " + std::to_string(row) + " in section " + std::to_string(section));
+        m_device.settle();
+        auto after = read();
+        for (const auto& candidate : after.views()) {
+            if (candidate.view.lock() == cell) {
+                auto copy = candidate;
+                tapElement(copy, "row " + std::to_string(row) + " of section " + std::to_string(section));
+                return;
+            }
+        }
+        fail("Row " + std::to_string(row) + " of section " + std::to_string(section) + " is not visible");
+    }
+    fail("No table is visible to tap row " + std::to_string(row));
+}
+
+void Driver::type(const std::string& text) {
+    auto window = this->window();
+    for (const auto& character : characters(text)) {
+        auto input = std::dynamic_pointer_cast<ui::TextInput>(window->firstResponder());
+        if (!input)
+            fail("Nothing is being edited to type " + quoted(text) + " into");
+        if (character == "\n")
+            input->pressReturn();
+        else
+            input->insertText(character);
+        m_device.runLoop().runUntilIdle();
+    }
+    m_device.settle();
+}
+
+void Driver::clear() {
+    auto input = std::dynamic_pointer_cast<ui::TextInput>(window()->firstResponder());
+    if (!input)
+        fail("Nothing is being edited to clear");
+    input->clearText();
+    m_device.settle();
+}
+
+void Driver::pressReturn() {
+    auto input = std::dynamic_pointer_cast<ui::TextInput>(window()->firstResponder());
+    if (!input)
+        fail("Nothing is being edited to press return in");
+    input->pressReturn();
+    m_device.settle();
+}
+
+void Driver::backspace(int count) {
+    for (int i = 0; i < count; ++i) {
+        auto input = std::dynamic_pointer_cast<ui::TextInput>(window()->firstResponder());
+        if (!input)
+            fail("Nothing is being edited to delete from");
+        input->deleteBackward();
+        m_device.runLoop().runUntilIdle();
+    }
+    m_device.settle();
+}
+
+void Driver::swipe(ui::SwipeDirection direction, const std::string& target) {
+    auto window = this->window();
+    graphics::Point point = window->bounds().center();
+    if (!target.empty()) {
+        auto reader = read();
+        auto element = find(reader, target);
+        if (!element)
+            fail("No visible element " + quoted(target) + " to swipe on");
+        point = element->frame.center();
+    }
+    window->sendSwipe(direction, point);
+    m_device.settle();
+}
+
+void Driver::back() {
+    auto reader = read();
+    for (const auto& element : reader.elements()) {
+        if (element.kind == "back") {
+            auto copy = element;
+            tapElement(copy, "the back button");
+            return;
+        }
+    }
+    fail("No back button is visible");
+}
+
+void Driver::selectTab(const std::string& title) {
+    auto reader = read();
+    for (const auto& element : reader.elements()) {
+        if (element.kind == "tab" && element.text == title) {
+            auto copy = element;
+            tapElement(copy, "the tab " + quoted(title));
+            return;
+        }
+    }
+    fail("No tab " + quoted(title));
+}
+
+std::shared_ptr<ui::AlertController> Driver::alert() const {
+    auto presented = window()->presentedViewControllers();
+    if (presented.empty())
+        return nullptr;
+    return std::dynamic_pointer_cast<ui::AlertController>(presented.back());
+}
+
+bool Driver::hasAlert() const {
+    return static_cast<bool>(alert());
+}
+
+std::string Driver::alertTitle() const {
+    auto alert = this->alert();
+    if (!alert)
+        fail("No alert is shown");
+    return alert->title();
+}
+
+std::string Driver::alertMessage() const {
+    auto alert = this->alert();
+    if (!alert)
+        fail("No alert is shown");
+    return alert->message();
+}
+
+std::vector<std::string> Driver::alertActions() const {
+    auto alert = this->alert();
+    if (!alert)
+        fail("No alert is shown");
+    std::vector<std::string> titles;
+    for (const auto& action : alert->actions())
+        titles.push_back(action->title());
+    return titles;
+}
+
+void Driver::tapAlertAction(const std::string& title) {
+    auto alert = this->alert();
+    if (!alert)
+        fail("No alert is shown to tap " + quoted(title));
+    auto reader = read();
+    for (const auto& button : alert->actionButtons()) {
+        if (button->currentTitle() != title)
+            continue;
+        for (const auto& element : reader.elements()) {
+            if (element.view.lock() == button) {
+                auto copy = element;
+                tapElement(copy, "the alert action " + quoted(title));
+                return;
+            }
+        }
+    }
+    fail("The alert " + quoted(alert->title()) + " has no action " + quoted(title));
+}
+
+void Driver::wait(double seconds) {
+    auto& loop = m_device.runLoop();
+    if (loop.isManual())
+        loop.advance(seconds);
+    loop.runUntilIdle();
+}
+
+std::string Driver::describeScreen() const {
+    return read().describe();
+}
+
+bool Driver::isVisible(const std::string& text) const {
+    auto reader = read();
+    return std::any_of(reader.elements().begin(), reader.elements().end(),
+                       [&](const Element& element) { return element.text.find(text) != std::string::npos; });
+}
+
+void Driver::expect(const std::string& text) const {
+    if (!isVisible(text))
+        fail("Expected to see " + quoted(text));
+}
+
+std::vector<Element> Driver::visibleElements() const {
+    return read().elements();
+}
+
+std::shared_ptr<ui::View> Driver::findView(const std::string& name) const {
+    auto reader = read();
+    auto element = find(reader, name);
+    if (!element)
+        fail("No visible view " + quoted(name));
+    return element->view.lock();
+}
+
+} // namespace device

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "graphics/Font.h"
+#include "graphics/TextStyle.h"
+#include "ui/Control.h"
+#include "ui/TextFieldDelegate.h"
+#include "ui/TextInput.h"
+#include "ui/TextInputTraits.h"
+
+#include <string>
+
+namespace ui {
+
+class Appearance;
+
+// One line of editable text. A tap makes it first responder (when its delegate agrees), which shows the
+// keyboard. User edits go through the delegate, then post TextDidChangeNotification and send
+// editing-changed; setting the text in code does neither.
+class TextField : public Control, public TextInput {
+public:
+    static std::shared_ptr<TextField> create(const graphics::Rect& frame = {});
+    static std::shared_ptr<TextField> createWithCoder(const Coder& coder);
+    // The per-class appearance (its tint is given to text fields made afterwards).
+    static Appearance& appearance();
+
+    static inline const std::string TextDidBeginEditingNotification =
+        "TextFieldTextDidBeginEditingNotification";
+    static inline const std::string TextDidChangeNotification = "TextFieldTextDidChangeNotification";
+    static inline const std::string TextDidEndEditingNotification = "TextFieldTextDidEndEditingNotification";
+
+    const std::string& text() const { return m_text; }
+    virtual void setText(const std::string& text);
+    const std::string& placeholder() const { return m_placeholder; }
+    void setPlaceholder(std::string placeholder) { m_placeholder = std::move(placeholder); }
+    graphics::Font font() const { return m_font; }
+    void setFont(const graphics::Font& font) { m_font = font; }
+    graphics::Color textColor() const { return m_textColor; }
+    void setTextColor(graphics::Color color) { m_textColor = color; }
+    graphics::TextAlignment textAlignment() const { return m_alignment; }
+    void setTextAlignment(graphics::TextAlignment alignment) { m_alignment = alignment; }
+    bool isSecureTextEntry() const { return m_secure; }
+    void setSecureTextEntry(bool secure) { m_secure = secure; }
+    KeyboardType keyboardType() const { return m_keyboardType; }
+    void setKeyboardType(KeyboardType type) { m_keyboardType = type; }
+    ReturnKeyType returnKeyType() const { return m_returnKeyType; }
+    void setReturnKeyType(ReturnKeyType type) { m_returnKeyType = type; }
+    TextAutocapitalization autocapitalizationType() const { return m_autocapitalization; }
+    void setAutocapitalizationType(TextAutocapitalization type) { m_autocapitalization = type; }
+    TextFieldBorderStyle borderStyle() const { return m_borderStyle; }
+    void setBorderStyle(TextFieldBorderStyle style) { m_borderStyle = style; }
+    bool isEditing() const { return m_editing; }
+
+    std::shared_ptr<TextFieldDelegate> delegate() const { return m_delegate.lock(); }
+    void setDelegate(const std::weak_ptr<TextFieldDelegate>& delegate) { m_delegate = delegate; }
+
+    // Responder.
+    bool canBecomeFirstResponder() const override;
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    bool handleTap(graphics::Point point) override;
+
+    // TextInput.
+    bool insertText(const std::string& text) override;
+    bool deleteBackward() override;
+    bool clearText() override;
+    void pressReturn() override;
+    const std::string& currentText() const override { return m_text; }
+    TextRange selectedRange() const override;
+    void setSelectedRange(TextRange range) override { m_selection = range; }
+
+    graphics::Size intrinsicContentSize() const override;
+    std::string elementKind() const override;
+    std::string elementText() const override;
+    std::string elementHint() const override { return m_placeholder; }
+
+protected:
+    TextField();
+    bool resignEditing(bool force) override;
+    bool applyProperty(const std::string& name, const nlohmann::json& value, const Coder& coder) override;
+
+private:
+    bool replace(TextRange range, const std::string& replacement);
+
+    std::string m_text;
+    std::string m_placeholder;
+    graphics::Font m_font{"HelveticaNeue", 17};
+    graphics::Color m_textColor = graphics::Color::black();
+    graphics::TextAlignment m_alignment = graphics::TextAlignment::Natural;
+    bool m_secure = false;
+    KeyboardType m_keyboardType = KeyboardType::Default;
+    ReturnKeyType m_returnKeyType = ReturnKeyType::Default;
+    TextAutocapitalization m_autocapitalization = TextAutocapitalization::Sentences;
+    TextFieldBorderStyle m_borderStyle = TextFieldBorderStyle::None;
+    std::optional<TextRange> m_selection;
+    bool m_editing = false;
+    std::weak_ptr<TextFieldDelegate> m_delegate;
+};
+
+} // namespace ui

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/TextInputTraits.h"
+
+#include <string>
+
+namespace ui {
+
+// What the keyboard (the driver, the interactive shell) types into: the first responder when it is a
+// text field or a text view. Every edit asks the input's delegate first; a refused edit leaves the
+// text and everything else as it was.
+class TextInput {
+public:
+    virtual ~TextInput() = default;
+
+    // Replaces the selection (the insertion point at the end by default) with the text: one key press.
+    // Returns whether the edit was made.
+    virtual bool insertText(const std::string& text) = 0;
+    // Deletes the selection, or the character before the insertion point.
+    virtual bool deleteBackward() = 0;
+    // Replaces the whole text with nothing, as one edit.
+    virtual bool clearText() = 0;
+    // The return key.
+    virtual void pressReturn() = 0;
+
+    virtual const std::string& currentText() const = 0;
+    // The selection in UTF-16 units; an empty range is the insertion point.
+    virtual TextRange selectedRange() const = 0;
+    virtual void setSelectedRange(TextRange range) = 0;
+};
+
+} // namespace ui

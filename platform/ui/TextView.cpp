@@ -1,0 +1,184 @@
+#include "ui/TextView.h"
+
+#include "foundation/NotificationCenter.h"
+#include "foundation/Text.h"
+#include "graphics/TextLayout.h"
+#include "ui/Appearance.h"
+#include "ui/Coder.h"
+#include "ui/Keyboard.h"
+#include "ui/TextAlignmentNames.h"
+#include "ui/TextEditing.h"
+#include "ui/Window.h"
+
+namespace ui {
+
+TextView::TextView() {
+    setBackgroundColor(graphics::Color::whiteColor());
+    if (auto tint = appearance().tintColor())
+        setTintColor(*tint);
+}
+
+std::shared_ptr<TextView> TextView::create(const graphics::Rect& frame) {
+    auto view = std::shared_ptr<TextView>(new TextView());
+    view->setFrame(frame);
+    return view;
+}
+
+std::shared_ptr<TextView> TextView::createWithCoder(const Coder& coder) {
+    return decode(std::shared_ptr<TextView>(new TextView()), coder);
+}
+
+Appearance& TextView::appearance() {
+    return Appearance::forClass("TextView");
+}
+
+void TextView::setText(const std::string& text) {
+    m_text = text;
+    m_selection.reset();
+}
+
+graphics::TextStyle TextView::textStyle() const {
+    graphics::TextStyle style;
+    style.font = m_font;
+    style.color = m_textColor;
+    style.alignment = m_alignment;
+    return style;
+}
+
+graphics::Size TextView::sizeThatFits(graphics::Size size) const {
+    double textWidth =
+        size.width - m_textContainerInset.left - m_textContainerInset.right - 2 * LineFragmentPadding;
+    auto fitted = graphics::TextLayout::sizeThatFits(m_text, textStyle(), std::max(1.0, textWidth));
+    return {size.width, fitted.height + m_textContainerInset.top + m_textContainerInset.bottom};
+}
+
+bool TextView::canBecomeFirstResponder() const {
+    return m_editable && !isHidden();
+}
+
+bool TextView::becomeFirstResponder() {
+    if (isFirstResponder())
+        return true;
+    auto window = this->window();
+    if (!window || !canBecomeFirstResponder())
+        return false;
+    auto self = std::static_pointer_cast<TextView>(shared_from_this());
+    if (auto delegate = this->delegate(); delegate && !delegate->textViewShouldBeginEditing(self))
+        return false;
+    if (!window->takeFirstResponder(self))
+        return false;
+    m_editing = true;
+    m_selection.reset();
+    if (auto delegate = this->delegate())
+        delegate->textViewDidBeginEditing(self);
+    foundation::NotificationCenter::defaultCenter().post(TextDidBeginEditingNotification, self);
+    if (isFirstResponder())
+        window->keyboard()->show();
+    return true;
+}
+
+bool TextView::resignFirstResponder() {
+    return resignEditing(false);
+}
+
+bool TextView::resignEditing(bool force) {
+    if (!isFirstResponder())
+        return true;
+    auto self = std::static_pointer_cast<TextView>(shared_from_this());
+    if (auto delegate = this->delegate(); !force && delegate && !delegate->textViewShouldEndEditing(self))
+        return false;
+    auto window = this->window();
+    window->setFirstResponder(nullptr);
+    m_editing = false;
+    if (auto delegate = this->delegate())
+        delegate->textViewDidEndEditing(self);
+    foundation::NotificationCenter::defaultCenter().post(TextDidEndEditingNotification, self);
+    if (!window->isHandingOver() && !window->firstResponder())
+        window->keyboard()->hide();
+    return true;
+}
+
+bool TextView::handleTap(graphics::Point) {
+    if (m_editable)
+        becomeFirstResponder();
+    return true;
+}
+
+TextRange TextView::selectedRange() const {
+    return m_selection ? TextEditing::clamp(*m_selection, m_text) : TextEditing::endOf(m_text);
+}
+
+bool TextView::replace(TextRange range, const std::string& replacement) {
+    range = TextEditing::clamp(range, m_text);
+    auto self = std::static_pointer_cast<TextView>(shared_from_this());
+    if (auto delegate = this->delegate();
+        delegate && !delegate->textViewShouldChangeTextInRangeReplacementText(self, range, replacement))
+        return false;
+    m_text = foundation::Text::replacingUtf16Range(m_text, range.location, range.length, replacement);
+    m_selection = TextRange{range.location + foundation::Text::utf16Length(replacement), 0};
+    if (auto delegate = this->delegate())
+        delegate->textViewDidChange(self);
+    foundation::NotificationCenter::defaultCenter().post(TextDidChangeNotification, self);
+    return true;
+}
+
+bool TextView::insertText(const std::string& text) {
+    return replace(selectedRange(), text);
+}
+
+bool TextView::deleteBackward() {
+    auto range = selectedRange();
+    if (range.length == 0)
+        range = TextEditing::characterBefore(m_text, range.location);
+    if (range.length == 0)
+        return false;
+    return replace(range, "");
+}
+
+bool TextView::clearText() {
+    if (m_text.empty())
+        return true;
+    return replace({0, foundation::Text::utf16Length(m_text)}, "");
+}
+
+void TextView::pressReturn() {
+    insertText("\n");
+}
+
+std::string TextView::elementKind() const {
+    auto kind = View::elementKind();
+    return kind.empty() || kind == "view" ? "text" : kind;
+}
+
+bool TextView::applyProperty(const std::string& name, const nlohmann::json& value, const Coder& coder) {
+    if (name == "text")
+        m_text = coder.string(value, name);
+    else if (name == "font")
+        m_font = coder.font(value, name);
+    else if (name == "textColor")
+        m_textColor = coder.color(value, name);
+    else if (name == "textAlignment") {
+        auto alignment = TextAlignmentNames::alignmentNamed(coder.string(value, name));
+        if (!alignment)
+            coder.fail("'textAlignment' must be left, center, right, justified or natural");
+        m_alignment = *alignment;
+    } else if (name == "editable")
+        m_editable = coder.boolean(value, name);
+    else if (name == "textContainerInset")
+        m_textContainerInset = coder.insets(value, name);
+    else if (name == "returnKeyType") {
+        auto text = coder.string(value, name);
+        if (text == "done")
+            m_returnKeyType = ReturnKeyType::Done;
+        else if (text == "send")
+            m_returnKeyType = ReturnKeyType::Send;
+        else if (text == "default")
+            m_returnKeyType = ReturnKeyType::Default;
+        else
+            coder.fail("'returnKeyType' must be default, done or send");
+    } else
+        return ScrollView::applyProperty(name, value, coder);
+    return true;
+}
+
+} // namespace ui

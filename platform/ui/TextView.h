@@ -1,0 +1,96 @@
+#pragma once
+
+#include "graphics/Font.h"
+#include "graphics/TextStyle.h"
+#include "ui/ScrollView.h"
+#include "ui/TextInput.h"
+#include "ui/TextInputTraits.h"
+#include "ui/TextViewDelegate.h"
+
+#include <string>
+
+namespace ui {
+
+class Appearance;
+
+// Editable text on several lines. The return key is "\n" typed through the delegate. User edits go
+// through the delegate (should-change), change the text, call textViewDidChange and post
+// TextDidChangeNotification with the text view as object; setting the text in code (setText, which a
+// subclass may override) does none of that.
+class TextView : public ScrollView, public TextInput {
+public:
+    static std::shared_ptr<TextView> create(const graphics::Rect& frame = {});
+    static std::shared_ptr<TextView> createWithCoder(const Coder& coder);
+    static Appearance& appearance();
+
+    static inline const std::string TextDidBeginEditingNotification =
+        "TextViewTextDidBeginEditingNotification";
+    static inline const std::string TextDidChangeNotification = "TextViewTextDidChangeNotification";
+    static inline const std::string TextDidEndEditingNotification = "TextViewTextDidEndEditingNotification";
+
+    const std::string& text() const { return m_text; }
+    virtual void setText(const std::string& text);
+    graphics::Font font() const { return m_font; }
+    void setFont(const graphics::Font& font) { m_font = font; }
+    graphics::Color textColor() const { return m_textColor; }
+    void setTextColor(graphics::Color color) { m_textColor = color; }
+    graphics::TextAlignment textAlignment() const { return m_alignment; }
+    void setTextAlignment(graphics::TextAlignment alignment) { m_alignment = alignment; }
+    bool isEditable() const { return m_editable; }
+    void setEditable(bool editable) { m_editable = editable; }
+    ReturnKeyType returnKeyType() const { return m_returnKeyType; }
+    void setReturnKeyType(ReturnKeyType type) { m_returnKeyType = type; }
+    KeyboardType keyboardType() const { return m_keyboardType; }
+    void setKeyboardType(KeyboardType type) { m_keyboardType = type; }
+    // The space between the view's edges and its text (8 above and below, none at the sides, plus the
+    // 5-point line padding on each side).
+    graphics::EdgeInsets textContainerInset() const { return m_textContainerInset; }
+    void setTextContainerInset(const graphics::EdgeInsets& inset) { m_textContainerInset = inset; }
+    static constexpr double LineFragmentPadding = 5;
+    bool isEditing() const { return m_editing; }
+    graphics::TextStyle textStyle() const;
+
+    std::shared_ptr<TextViewDelegate> delegate() const { return m_delegate.lock(); }
+    void setDelegate(const std::weak_ptr<TextViewDelegate>& delegate) { m_delegate = delegate; }
+
+    // The size the text needs within the given width (insets and padding included), height unbounded.
+    graphics::Size sizeThatFits(graphics::Size size) const override;
+
+    bool canBecomeFirstResponder() const override;
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    bool handleTap(graphics::Point point) override;
+
+    bool insertText(const std::string& text) override;
+    bool deleteBackward() override;
+    bool clearText() override;
+    void pressReturn() override;
+    const std::string& currentText() const override { return m_text; }
+    TextRange selectedRange() const override;
+    void setSelectedRange(TextRange range) override { m_selection = range; }
+
+    std::string elementKind() const override;
+    std::string elementText() const override { return m_text; }
+
+protected:
+    TextView();
+    bool resignEditing(bool force) override;
+    bool applyProperty(const std::string& name, const nlohmann::json& value, const Coder& coder) override;
+
+private:
+    bool replace(TextRange range, const std::string& replacement);
+
+    std::string m_text;
+    graphics::Font m_font{"HelveticaNeue", 12};
+    graphics::Color m_textColor = graphics::Color::black();
+    graphics::TextAlignment m_alignment = graphics::TextAlignment::Natural;
+    bool m_editable = true;
+    ReturnKeyType m_returnKeyType = ReturnKeyType::Default;
+    KeyboardType m_keyboardType = KeyboardType::Default;
+    graphics::EdgeInsets m_textContainerInset{8, 0, 8, 0};
+    std::optional<TextRange> m_selection;
+    bool m_editing = false;
+    std::weak_ptr<TextViewDelegate> m_delegate;
+};
+
+} // namespace ui

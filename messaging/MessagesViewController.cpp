@@ -1,0 +1,11 @@
+#include "messaging/MessagesViewController.h"
+
+std::shared_ptr<MessagesViewController> MessagesViewController::create() {
+    std::shared_ptr<MessagesViewController> controller(new MessagesViewController());
+    controller->setTitle("Messages");
+    return controller;
+}
+
+void MessagesViewController::loadData() {
+    ++m_loadDataCount;
+}

@@ -20,7 +20,9 @@ void registerApplicationClasses() {
              return AppDelegate::create();
          }},
         {"MultiLineFieldTextView",
-         [](const nlohmann::json& values) { return MultiLineFieldTextView::createWithCoder(ui::Coder(values)); }},
+         [](const nlohmann::json& values) {
+             return MultiLineFieldTextView::createWithCoder(ui::Coder(values));
+         }},
         {"SelectClassesTableViewCellUnselected",
          [](const nlohmann::json& values) {
              return SelectClassesTableViewCellUnselected::createWithCoder(ui::Coder(values));

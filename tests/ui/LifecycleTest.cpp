@@ -68,12 +68,14 @@ TEST_F(LifecycleTest, PopTakesTheScreenOutOfTheStackBeforeItsWillDisappearAndRel
     bool stillListed = true;
     bool hadNavigationController = false;
     std::string topItemWhenRevealed;
-    b->inside = [&](const std::string& event) {
+    auto* popped = b.get();
+    b->inside = [&, popped](const std::string& event) {
         if (event != "willDisappear")
             return;
         auto stack = navigation->viewControllers();
-        stillListed = std::find(stack.begin(), stack.end(), b) != stack.end();
-        hadNavigationController = b->navigationController() == navigation;
+        stillListed =
+            std::any_of(stack.begin(), stack.end(), [&](const auto& entry) { return entry.get() == popped; });
+        hadNavigationController = popped->navigationController() == navigation;
     };
     a->inside = [&](const std::string& event) {
         if (event == "willAppear")

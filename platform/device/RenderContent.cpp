@@ -1,5 +1,6 @@
 #include "device/RenderContent.h"
 
+#include "device/RenderTableCell.h"
 #include "graphics/TextLayout.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -8,6 +9,7 @@
 #include "ui/NavigationBar.h"
 #include "ui/Screen.h"
 #include "ui/TabBar.h"
+#include "ui/TableViewCell.h"
 #include "ui/TextField.h"
 #include "ui/TextView.h"
 
@@ -271,9 +273,18 @@ bool paintLabel(const ui::View& view, PaintContext& paint) {
     return true;
 }
 
+bool paintTableViewCell(const ui::View& view, PaintContext& paint) {
+    auto* cell = dynamic_cast<const ui::TableViewCell*>(&view);
+    if (!cell)
+        return false;
+    RenderTableCell::drawUnder(paint.canvas, *cell, paint.bounds.size);
+    return true;
+}
+
 // Most specific classes first: a text field is a control, a text view a scroll view.
-constexpr std::array<Painter, 8> kPainters{paintNavigationBar, paintTabBar, paintKeyboard,  paintTextField,
-                                           paintTextView,      paintButton, paintImageView, paintLabel};
+constexpr std::array<Painter, 9> kPainters{paintNavigationBar, paintTabBar,   paintKeyboard,
+                                           paintTextField,     paintTextView, paintButton,
+                                           paintImageView,     paintLabel,    paintTableViewCell};
 
 } // namespace
 
@@ -284,6 +295,11 @@ bool RenderContent::draw(RenderCanvas& canvas, const ui::View& view, const Rende
             return true;
     }
     return false;
+}
+
+void RenderContent::drawOver(RenderCanvas& canvas, const ui::View& view, const RenderedViewState& state) {
+    if (auto* cell = dynamic_cast<const ui::TableViewCell*>(&view))
+        RenderTableCell::drawOver(canvas, *cell, state.size);
 }
 
 } // namespace device

@@ -19,7 +19,6 @@ namespace {
 
 struct CairoDeleter {
     void operator()(cairo_t* cairo) const { cairo_destroy(cairo); }
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
 };
 
 // Whether the pixel at the top-left corner of the target is dark, so the status bar's text goes white.
@@ -53,12 +52,13 @@ std::shared_ptr<graphics::Image> Renderer::render(const ui::Window& window, doub
                          std::min<double>(std::ceil(points * m_scale), graphics::Image::kMaximumSide))
                    : 0;
     };
-    std::unique_ptr<cairo_surface_t, CairoDeleter> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels(size.width), pixels(size.height)));
-    std::unique_ptr<cairo_t, CairoDeleter> cairo(cairo_create(surface.get()));
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels(size.width), pixels(size.height));
+    std::unique_ptr<cairo_t, CairoDeleter> cairo(cairo_create(surface));
     draw(cairo.get(), window, time);
     cairo.reset();
-    return graphics::Image::fromSurface(surface.get(), m_scale);
+    // The frame's pixels become the image's: a screen is 4 MB, not worth copying.
+    return graphics::Image::adoptSurface(surface, m_scale);
 }
 
 void Renderer::draw(cairo_t* cairo, const ui::Window& window, double time) const {
@@ -119,7 +119,7 @@ void Renderer::drawView(RenderCanvas& canvas, const ui::View& view,
     bool translucent = state.alpha < 1;
     if (translucent)
         cairo_push_group(cairo);
-    drawLayerAndContent(canvas, view, animation);
+    drawLayerAndContent(canvas, view, state, animation);
     if (translucent) {
         cairo_pop_group_to_source(cairo);
         cairo_paint_with_alpha(cairo, state.alpha);
@@ -127,9 +127,8 @@ void Renderer::drawView(RenderCanvas& canvas, const ui::View& view,
     cairo_restore(cairo);
 }
 
-void Renderer::drawLayerAndContent(RenderCanvas& canvas, const ui::View& view,
+void Renderer::drawLayerAndContent(RenderCanvas& canvas, const ui::View& view, const RenderedViewState& state,
                                    const RenderAnimationState& animation) const {
-    RenderedViewState state = animation.stateOf(view);
     cairo_t* cairo = canvas.cairo();
     graphics::Rect local{0, 0, state.size.width, state.size.height};
     const ui::Layer& layer = view.layer();
@@ -144,7 +143,9 @@ void Renderer::drawLayerAndContent(RenderCanvas& canvas, const ui::View& view,
         cairo_translate(cairo, -state.boundsOrigin.x, -state.boundsOrigin.y);
         for (const auto& subview : view.subviews())
             drawView(canvas, *subview, animation);
+        cairo_translate(cairo, state.boundsOrigin.x, state.boundsOrigin.y);
     }
+    RenderContent::drawOver(canvas, view, state);
     cairo_restore(cairo);
     // The layer's border lies over its content and sublayers.
     canvas.strokeInside(local, layer.borderColor(), layer.borderWidth(), radius);

@@ -16,6 +16,7 @@ namespace device {
 
 class RenderAnimationState;
 class RenderCanvas;
+struct RenderedViewState;
 
 // Draws a window's view tree as the phone's screen shows it: the window's size at the device scale
 // (pixels per point), the status bar on top. A frame may be drawn at any clock time: the animations
@@ -37,7 +38,7 @@ public:
 
 private:
     void drawView(RenderCanvas& canvas, const ui::View& view, const RenderAnimationState& animation) const;
-    void drawLayerAndContent(RenderCanvas& canvas, const ui::View& view,
+    void drawLayerAndContent(RenderCanvas& canvas, const ui::View& view, const RenderedViewState& state,
                              const RenderAnimationState& animation) const;
     void drawStatusBar(cairo_t* cairo, double width) const;
 

@@ -69,18 +69,47 @@ std::shared_ptr<Image> Image::named(const std::string& name) {
 }
 
 std::shared_ptr<Image> Image::fromSurface(cairo_surface_t* source, double scale) {
-    int width = source ? cairo_image_surface_get_width(source) : 0;
-    int height = source ? cairo_image_surface_get_height(source) : 0;
+    bool readable = source && cairo_surface_get_type(source) == CAIRO_SURFACE_TYPE_IMAGE;
+    int width = readable ? cairo_image_surface_get_width(source) : 0;
+    int height = readable ? cairo_image_surface_get_height(source) : 0;
     cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (source && width > 0 && height > 0) {
-        cairo_t* cairo = cairo_create(copy);
-        cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cairo, source, 0, 0);
-        cairo_paint(cairo);
-        cairo_destroy(cairo);
-        cairo_surface_flush(copy);
+    if (width > 0 && height > 0) {
+        cairo_surface_flush(source);
+        if (cairo_image_surface_get_format(source) == CAIRO_FORMAT_ARGB32) {
+            // Row by row: the strides of the two surfaces may differ.
+            cairo_surface_flush(copy);
+            const unsigned char* from = cairo_image_surface_get_data(source);
+            unsigned char* to = cairo_image_surface_get_data(copy);
+            int fromStride = cairo_image_surface_get_stride(source),
+                toStride = cairo_image_surface_get_stride(copy);
+            for (int y = 0; y < height; ++y)
+                std::memcpy(to + static_cast<std::ptrdiff_t>(y) * toStride,
+                            from + static_cast<std::ptrdiff_t>(y) * fromStride,
+                            static_cast<std::size_t>(width) * 4);
+            cairo_surface_mark_dirty(copy);
+        } else {
+            cairo_t* cairo = cairo_create(copy);
+            cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_surface(cairo, source, 0, 0);
+            cairo_paint(cairo);
+            cairo_destroy(cairo);
+            cairo_surface_flush(copy);
+        }
     }
     return std::shared_ptr<Image>(new Image(copy, scale));
+}
+
+std::shared_ptr<Image> Image::adoptSurface(cairo_surface_t* surface, double scale) {
+    if (!surface)
+        return nullptr;
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    return std::shared_ptr<Image>(new Image(surface, scale));
 }
 
 std::shared_ptr<Image> Image::filled(int pixelWidth, int pixelHeight, Color color, double scale) {

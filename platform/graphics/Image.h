@@ -37,8 +37,11 @@ public:
     // An image from the application's resources ("logo", "logo.png", "icon@2x.png" has scale 2);
     // nullptr when missing.
     static std::shared_ptr<Image> named(const std::string& name);
-    // Takes a copy of a Cairo ARGB32 surface's pixels.
+    // Takes a copy of a Cairo image surface's pixels.
     static std::shared_ptr<Image> fromSurface(cairo_surface_t* surface, double scale);
+    // Takes over an ARGB32 image surface that nothing draws into any more (no copy); nullptr for
+    // any other kind of surface, which is then released.
+    static std::shared_ptr<Image> adoptSurface(cairo_surface_t* surface, double scale);
     // A bitmap filled with one colour (tests, placeholders).
     static std::shared_ptr<Image> filled(int pixelWidth, int pixelHeight, Color color, double scale = 1);
 

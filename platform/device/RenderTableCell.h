@@ -1,0 +1,19 @@
+#pragma once
+
+#include "device/RenderCanvas.h"
+
+namespace ui {
+class TableViewCell;
+}
+
+namespace device {
+
+// What a table row shows besides its views: the grey of a selected row beneath its content, and over
+// it the separator line (the table's colour, the cell's inset) and the accessory mark.
+class RenderTableCell {
+public:
+    static void drawUnder(RenderCanvas& canvas, const ui::TableViewCell& cell, graphics::Size size);
+    static void drawOver(RenderCanvas& canvas, const ui::TableViewCell& cell, graphics::Size size);
+};
+
+} // namespace device

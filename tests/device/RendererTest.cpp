@@ -2,13 +2,18 @@
 #include "foundation/RunLoop.h"
 #include "graphics/Color.h"
 #include "graphics/Image.h"
+#include "ui/AlertAction.h"
+#include "ui/AlertController.h"
 #include "ui/Label.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationItem.h"
 #include "ui/TabBar.h"
 #include "ui/TabBarItem.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 #include "ui/TextAttributes.h"
 #include "ui/TextField.h"
+#include "ui/ViewController.h"
 #include "ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +55,24 @@ std::pair<int, int> darkPixelsInsideAndOutside(const Image& image, const Rect& r
         }
     return {inside, outside};
 }
+
+class ThreeRows : public ui::TableViewDataSource {
+public:
+    std::size_t tableViewNumberOfRowsInSection(const std::shared_ptr<ui::TableView>&, std::size_t) override {
+        return 3;
+    }
+    std::shared_ptr<ui::TableViewCell>
+    tableViewCellForRowAtIndexPath(const std::shared_ptr<ui::TableView>&,
+                                   const ui::IndexPath& indexPath) override {
+        auto cell = ui::TableViewCell::create();
+        cell->textLabel()->setText("Row " + std::to_string(indexPath.row()));
+        return cell;
+    }
+    std::optional<std::string> tableViewTitleForHeaderInSection(const std::shared_ptr<ui::TableView>&,
+                                                                std::size_t) override {
+        return "Classes";
+    }
+};
 
 class RendererTest : public ::testing::Test {
 protected:
@@ -217,4 +240,53 @@ TEST_F(RendererTest, ScreenshotIsAPngOfTheScreen) {
     EXPECT_EQ(image->pixelWidth(), 750);
     EXPECT_EQ(image->pixelAt(100, 400), pixel(Color::whiteColor()));
     EXPECT_FALSE(device::Renderer(kScale).writePng(*window, "/nonexistent-folder/shot.png"));
+}
+
+TEST_F(RendererTest, TableRowsHaveSeparatorsHeadersAndSelection) {
+    auto rows = std::make_shared<ThreeRows>();
+    auto table = ui::TableView::create({0, 100, 375, 300});
+    table->setDataSource(rows);
+    root->addSubview(table);
+    table->layoutIfNeeded();
+    table->selectRowAtIndexPathAnimatedScrollPosition(ui::IndexPath(1, 0), false,
+                                                      ui::TableViewScrollPosition::None);
+
+    auto image = render();
+    Rect header = table->rectForHeaderInSection(0).offsetBy(0, 100);
+    Rect first = table->rectForRowAtIndexPath(ui::IndexPath(0, 0)).offsetBy(0, 100);
+    Rect second = table->rectForRowAtIndexPath(ui::IndexPath(1, 0)).offsetBy(0, 100);
+    ASSERT_GT(header.height(), 0);
+    EXPECT_EQ(at(*image, 300, header.midY()), pixel(Color::rgb255(247, 247, 247))) << "header band";
+    EXPECT_GT(darkPixelsInsideAndOutside(*image, header, header).first, 20) << "header title";
+    EXPECT_EQ(at(*image, 300, first.midY()), pixel(Color::whiteColor()));
+    EXPECT_EQ(at(*image, 300, second.midY()), pixel(Color::rgb255(217, 217, 217))) << "selected row";
+    EXPECT_EQ(at(*image, 300, first.maxY() - 0.25), pixel(Color::rgb255(200, 199, 204))) << "separator";
+    EXPECT_EQ(at(*image, 5, first.maxY() - 0.25), pixel(Color::whiteColor()))
+        << "separator starts at the inset";
+    EXPECT_GT(darkPixelsInsideAndOutside(*image, first, first).first, 20) << "row text";
+}
+
+TEST_F(RendererTest, ActionSheetLiesOverADimmedScreen) {
+    root->removeFromSuperview();
+    auto controller = ui::ViewController::create();
+    controller->view()->setBackgroundColor(Color::whiteColor());
+    window->setRootViewController(controller);
+    window->makeKeyAndVisible();
+    foundation::RunLoop::main().runUntilIdle();
+    auto sheet = ui::AlertController::create("Are you sure you want to log out?", "",
+                                             ui::AlertControllerStyle::ActionSheet);
+    sheet->addAction(ui::AlertAction::create("Yes, Log Out", ui::AlertActionStyle::Default));
+    sheet->addAction(ui::AlertAction::create("Cancel", ui::AlertActionStyle::Default));
+    sheet->view()->setTintColor(Color::accent());
+    controller->presentViewControllerAnimatedCompletion(sheet, false, nullptr);
+    foundation::RunLoop::main().runUntilIdle();
+
+    auto image = render(foundation::RunLoop::main().now() + 10);
+    Image::Pixel dimmed = at(*image, 5, 300);
+    EXPECT_NEAR(dimmed.red, 153, 2) << "white under 40% black";
+    int accent = 0;
+    for (double y = 400; y < 667; y += 0.5)
+        for (double x = 0; x < 375; x += 0.5)
+            accent += at(*image, x, y) == pixel(Color::accent());
+    EXPECT_GT(accent, 30) << "the actions' titles in the tint, at the bottom";
 }

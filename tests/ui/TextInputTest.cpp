@@ -1,0 +1,140 @@
+#include "foundation/NotificationCenter.h"
+#include "foundation/Text.h"
+#include "support/DeviceFixture.h"
+#include "ui/Appearance.h"
+#include "ui/TextField.h"
+#include "ui/TextView.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A text-view delegate that limits the length like a status field and ends editing on return.
+class StatusDelegate : public foundation::Object, public ui::TextViewDelegate {
+public:
+    std::vector<std::pair<ui::TextRange, std::string>> asked;
+    int changes = 0;
+
+    bool textViewShouldChangeTextInRangeReplacementText(const std::shared_ptr<ui::TextView>& view,
+                                                        ui::TextRange range,
+                                                        const std::string& text) override {
+        asked.emplace_back(range, text);
+        if (text == "\n") {
+            view->resignFirstResponder();
+            return false;
+        }
+        auto length =
+            foundation::Text::utf16Length(view->text()) + foundation::Text::utf16Length(text) - range.length;
+        return length < 6;
+    }
+    void textViewDidChange(const std::shared_ptr<ui::TextView>&) override { ++changes; }
+};
+
+class TextInputTest : public ::testing::Test {
+protected:
+    DeviceFixture fixture;
+    std::shared_ptr<ui::ViewController> screen = ui::ViewController::create();
+    std::shared_ptr<ui::TextView> textView = ui::TextView::create({20, 100, 300, 60});
+    std::shared_ptr<StatusDelegate> delegate = std::make_shared<StatusDelegate>();
+    std::shared_ptr<foundation::Object> observer = std::make_shared<foundation::Object>();
+    int notifications = 0;
+
+    void SetUp() override {
+        textView->setDelegate(delegate);
+        screen->view()->addSubview(textView);
+        fixture.showWindow(screen);
+        foundation::NotificationCenter::defaultCenter().addObserver(
+            observer, ui::TextView::TextDidChangeNotification, [this](const auto&) { ++notifications; },
+            textView);
+        textView->becomeFirstResponder();
+    }
+};
+
+TEST_F(TextInputTest, UserEditsGoThroughTheDelegateAndPostTheNotification) {
+    EXPECT_TRUE(textView->insertText("a"));
+    EXPECT_TRUE(textView->insertText("é"));
+    EXPECT_EQ(textView->text(), "aé");
+    EXPECT_EQ(delegate->asked[1].first, (ui::TextRange{1, 0}));
+    EXPECT_EQ(delegate->changes, 2);
+    EXPECT_EQ(notifications, 2);
+    EXPECT_TRUE(textView->deleteBackward());
+    EXPECT_EQ(textView->text(), "a");
+    EXPECT_EQ(delegate->asked.back().first, (ui::TextRange{1, 1}));
+    EXPECT_EQ(notifications, 3);
+}
+
+TEST_F(TextInputTest, ARefusedChangeLeavesEverythingAsItWas) {
+    textView->insertText("abcde");
+    int before = notifications;
+    EXPECT_FALSE(textView->insertText("f"));
+    EXPECT_EQ(textView->text(), "abcde");
+    EXPECT_EQ(notifications, before);
+    // Replacing a selection counts the length after the replacement.
+    textView->setSelectedRange({1, 2});
+    EXPECT_TRUE(textView->insertText("XY"));
+    EXPECT_EQ(textView->text(), "aXYde");
+}
+
+TEST_F(TextInputTest, ReturnIsANewlineTypedThroughTheDelegate) {
+    textView->insertText("ok");
+    textView->pressReturn();
+    EXPECT_EQ(delegate->asked.back().second, "\n");
+    EXPECT_EQ(textView->text(), "ok");
+    EXPECT_FALSE(textView->isFirstResponder());
+}
+
+TEST_F(TextInputTest, SettingTheTextInCodeNeitherAsksNorNotifies) {
+    textView->setText("programmatic");
+    EXPECT_TRUE(delegate->asked.empty());
+    EXPECT_EQ(notifications, 0);
+    EXPECT_EQ(delegate->changes, 0);
+}
+
+TEST_F(TextInputTest, SurrogatePairsCountAsTwoUnitsAndDeleteWhole) {
+    textView->insertText("a");
+    textView->insertText("😀");
+    EXPECT_EQ(delegate->asked.back().first, (ui::TextRange{1, 0}));
+    textView->deleteBackward();
+    EXPECT_EQ(delegate->asked.back().first, (ui::TextRange{1, 2}));
+    EXPECT_EQ(textView->text(), "a");
+}
+
+TEST(AppearanceTest, ATintSetForAClassReachesInstancesMadeAfterwards) {
+    DeviceFixture fixture;
+    auto before = ui::TextField::create();
+    ui::TextField::appearance().setTintColor(graphics::Color::accent());
+    ui::TextView::appearance().setTintColor(graphics::Color::accent());
+    EXPECT_EQ(ui::TextField::create()->tintColor(), graphics::Color::accent());
+    EXPECT_EQ(ui::TextView::create()->tintColor(), graphics::Color::accent());
+    EXPECT_NE(before->tintColor(), graphics::Color::accent());
+    ui::Appearance::resetAll();
+    EXPECT_NE(ui::TextField::create()->tintColor(), graphics::Color::accent());
+}
+
+TEST(TextFieldTest, ReturnAsksShouldReturnAndSecureTextIsNeverShown) {
+    DeviceFixture fixture;
+    struct Delegate : foundation::Object, ui::TextFieldDelegate {
+        int returns = 0;
+        bool textFieldShouldReturn(const std::shared_ptr<ui::TextField>&) override {
+            ++returns;
+            return false;
+        }
+    };
+    auto delegate = std::make_shared<Delegate>();
+    auto screen = ui::ViewController::create();
+    auto field = ui::TextField::create({0, 100, 200, 30});
+    field->setDelegate(delegate);
+    field->setSecureTextEntry(true);
+    screen->view()->addSubview(field);
+    fixture.showWindow(screen);
+    field->becomeFirstResponder();
+    field->insertText("pw");
+    field->pressReturn();
+    EXPECT_EQ(delegate->returns, 1);
+    EXPECT_EQ(field->text(), "pw");
+    EXPECT_EQ(field->elementText(), "\u2022\u2022");
+}
+
+} // namespace

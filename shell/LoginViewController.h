@@ -66,15 +66,15 @@ public:
     bool bindOutlet(const std::string& name, const std::shared_ptr<foundation::Object>& object) override;
     ui::ActionHandler actionNamed(const std::string& name) override;
 
-protected:
-    LoginViewController() = default;
-
     // The completions of the sign-up and the log-in, on the main thread. A sign-up counts only when
     // it succeeded without an error; a log-in only when it brought a user. A failure is shown only
     // while this screen is still in the window.
     void signUpDidFinish(bool succeeded, const std::optional<backend::Error>& error);
     void logInDidFinish(const std::shared_ptr<backend::User>& user,
                         const std::optional<backend::Error>& error);
+
+protected:
+    LoginViewController() = default;
 
 private:
     static void replaceLocalClassListWithClassesOf(const backend::User& user);

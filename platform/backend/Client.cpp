@@ -114,8 +114,10 @@ void Client::persistCurrentUser() {
     contents.user.objectId = m_currentUser->objectId();
     contents.user.createdAt = m_currentUser->createdAt().value_or(Date()).timeIntervalSince1970();
     contents.user.updatedAt = m_currentUser->updatedAt().value_or(Date()).timeIntervalSince1970();
+    auto values = nlohmann::json::object();
     for (auto& [key, value] : m_currentUser->values())
-        contents.user.values[key] = ValueCoder::encode(value);
+        values[key] = ValueCoder::encode(value);
+    contents.user.setValues(values);
     for (auto& key : m_currentUser->dirtyKeys()) {
         if (key != User::PasswordKey)
             contents.unsavedKeys.insert(key);

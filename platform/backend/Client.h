@@ -82,7 +82,7 @@ private:
     std::shared_ptr<User> m_currentUser;
     std::string m_sessionToken;
     bool m_loadedCurrentUser = false;
-    std::size_t m_findPageSize = 200;
+    std::size_t m_findPageSize = 1000;
 };
 
 } // namespace backend

@@ -34,10 +34,13 @@ std::optional<SessionFile::Contents> SessionFile::read(const std::filesystem::pa
         contents.user.objectId = user.at("objectId").get<std::string>();
         contents.user.createdAt = user.at("createdAt").get<double>();
         contents.user.updatedAt = user.at("updatedAt").get<double>();
-        contents.user.values = user.at("values");
+        auto& values = user.at("values");
+        if (!values.is_object())
+            return std::nullopt;
+        contents.user.setValues(values);
         for (auto& key : parsed.value("unsavedKeys", json::array()))
             contents.unsavedKeys.insert(key.get<std::string>());
-        if (contents.token.empty() || contents.user.objectId.empty() || !contents.user.values.is_object())
+        if (contents.token.empty() || contents.user.objectId.empty())
             return std::nullopt;
         return contents;
     } catch (const json::exception&) {
@@ -63,7 +66,7 @@ bool SessionFile::write(const std::filesystem::path& deviceFolder, const Content
                        {"objectId", contents.user.objectId},
                        {"createdAt", contents.user.createdAt},
                        {"updatedAt", contents.user.updatedAt},
-                       {"values", contents.user.values}}},
+                       {"values", contents.user.values()}}},
                      {"unsavedKeys", contents.unsavedKeys}};
     std::error_code ignored;
     std::filesystem::create_directories(deviceFolder, ignored);

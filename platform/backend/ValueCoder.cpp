@@ -2,6 +2,7 @@
 
 #include "backend/File.h"
 #include "backend/Object.h"
+#include "backend/PackedValueReader.h"
 #include "backend/User.h"
 #include "backend/store/StoredValue.h"
 
@@ -31,46 +32,6 @@ json ValueCoder::encode(const Value& value) {
     return items;
 }
 
-std::optional<Value> ValueCoder::decode(const json& encoded) {
-    if (encoded.is_string())
-        return Value(encoded.get<std::string>());
-    if (encoded.is_boolean())
-        return Value(encoded.get<bool>());
-    if (encoded.is_number())
-        return Value(encoded.get<double>());
-    if (encoded.is_array()) {
-        Value::List items;
-        for (auto& item : encoded) {
-            auto decoded = decode(item);
-            if (!decoded)
-                return std::nullopt;
-            items.push_back(std::move(*decoded));
-        }
-        return Value(std::move(items));
-    }
-    if (!StoredValue::isScalar(encoded))
-        return std::nullopt;
-    auto type = encoded[StoredValue::TypeKey].get<std::string>();
-    if (type == "File")
-        return Value(
-            File::createStored(encoded["id"].get<std::string>(), encoded["name"].get<std::string>()));
-    if (type == "Pointer")
-        return Value(
-            makeReference(encoded["className"].get<std::string>(), encoded["objectId"].get<std::string>()));
-    return Value(Date(encoded["seconds"].get<double>()));
-}
-
-std::map<std::string, Value> ValueCoder::decodeValues(const json& values) {
-    std::map<std::string, Value> decoded;
-    if (!values.is_object())
-        return decoded;
-    for (auto& [key, encoded] : values.items()) {
-        if (auto value = decode(encoded))
-            decoded.insert_or_assign(key, std::move(*value));
-    }
-    return decoded;
-}
-
 std::shared_ptr<Object> ValueCoder::makeReference(const std::string& className, const std::string& objectId) {
     if (className == User::ClassName)
         return User::createWithoutData(objectId);
@@ -84,7 +45,7 @@ std::shared_ptr<Object> ValueCoder::makeObject(const store::RecordData& record) 
     else
         object = Object::create(record.className);
     object->applyFetched(record.objectId, Date(record.createdAt), Date(record.updatedAt),
-                         decodeValues(record.values));
+                         PackedValueReader::read(record.packedValues));
     return object;
 }
 

@@ -49,10 +49,10 @@ void AccessRules::checkWrite(const Account& caller, const SaveEntry& entry,
             throw StoreFailure(Error::accessDenied());
         return;
     }
-    if (existing->className != entry.className)
+    if (existing->data.className != entry.className)
         throw StoreFailure(Error::accessDenied());
-    bool mayWrite =
-        entry.className == UserClass ? existing->objectId == caller.userId : existing->owner == caller.userId;
+    bool mayWrite = entry.className == UserClass ? existing->data.objectId == caller.userId
+                                                 : existing->owner == caller.userId;
     if (!mayWrite)
         throw StoreFailure(Error::accessDenied());
 }

@@ -39,6 +39,10 @@ void Database::configure(const StoreOptions& options) {
     execute("PRAGMA journal_mode = WAL");
     execute(options.durableWrites ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF");
     execute("PRAGMA foreign_keys = ON");
+    // Reads straight from the mapped file, and a page cache big enough for the index terms, keep a
+    // find among many users fast.
+    execute("PRAGMA mmap_size = 1073741824");
+    execute("PRAGMA cache_size = -32768");
 }
 
 Statement& Database::statement(const std::string& sql) {

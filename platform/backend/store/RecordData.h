@@ -2,17 +2,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace backend::store {
 
-// A record as the store hands it out: its values are encoded as StoredValue describes.
+// A record as the store hands it out. Its values travel as the store keeps them, one MessagePack map
+// encoded as StoredValue describes, so a find hands over bytes and the client reads them only once.
 struct RecordData {
     std::string className;
     std::string objectId;
     double createdAt = 0;
     double updatedAt = 0;
-    nlohmann::json values = nlohmann::json::object();
+    std::vector<std::uint8_t> packedValues;
+
+    // The values as a JSON object (empty when the bytes are damaged).
+    nlohmann::json values() const;
+    void setValues(const nlohmann::json& values);
 };
 
 } // namespace backend::store

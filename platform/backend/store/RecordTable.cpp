@@ -10,14 +10,12 @@ using nlohmann::json;
 StoredRecord RecordTable::read(const Statement& statement) {
     StoredRecord record;
     record.seq = statement.integer(0);
-    record.objectId = statement.text(1);
-    record.className = statement.text(2);
     record.owner = statement.text(3);
-    record.createdAt = statement.real(4);
-    record.updatedAt = statement.real(5);
-    auto body = json::parse(statement.text(6), nullptr, false);
-    if (body.is_object())
-        record.values = std::move(body);
+    record.data.objectId = statement.text(1);
+    record.data.className = statement.text(2);
+    record.data.createdAt = statement.real(4);
+    record.data.updatedAt = statement.real(5);
+    record.data.packedValues = statement.blob(6);
     return record;
 }
 
@@ -37,9 +35,18 @@ StoredRecord RecordTable::insert(const std::string& className, const std::string
     auto& statement =
         m_database.statement("INSERT INTO objects (id, class, owner, created_at, updated_at, body) "
                              "VALUES (?1, ?2, ?3, ?4, ?4, ?5) RETURNING seq");
-    statement.bind(1, objectId).bind(2, className).bind(3, owner).bind(4, now).bind(5, values.dump());
+    StoredRecord record;
+    record.owner = owner;
+    record.data = {className, objectId, now, now, {}};
+    record.data.setValues(values);
+    auto& body = record.data.packedValues;
+    statement.bind(1, objectId)
+        .bind(2, className)
+        .bind(3, owner)
+        .bind(4, now)
+        .bindBlob(5, body.data(), body.size());
     statement.step();
-    StoredRecord record{statement.integer(0), objectId, className, owner, now, now, values};
+    record.seq = statement.integer(0);
     statement.reset();
     for (auto& [key, value] : values.items())
         writeTerms(record.seq, className, key, value);
@@ -47,14 +54,17 @@ StoredRecord RecordTable::insert(const std::string& className, const std::string
 }
 
 void RecordTable::update(StoredRecord& record, const json& changes, double now) {
+    auto values = record.data.values();
     for (auto& [key, value] : changes.items()) {
-        record.values[key] = value;
+        values[key] = value;
         removeTerms(record.seq, key);
-        writeTerms(record.seq, record.className, key, value);
+        writeTerms(record.seq, record.data.className, key, value);
     }
-    record.updatedAt = now;
+    record.data.setValues(values);
+    record.data.updatedAt = now;
+    auto& body = record.data.packedValues;
     auto& statement = m_database.statement("UPDATE objects SET body = ?1, updated_at = ?2 WHERE seq = ?3");
-    statement.bind(1, record.values.dump()).bind(2, now).bind(3, record.seq);
+    statement.bindBlob(1, body.data(), body.size()).bind(2, now).bind(3, record.seq);
     statement.run();
 }
 

@@ -11,7 +11,7 @@ static const char* const statements[] = {
     ") WITHOUT ROWID",
     "CREATE TABLE IF NOT EXISTS objects ("
     " seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE, class TEXT NOT NULL,"
-    " owner TEXT NOT NULL, created_at REAL NOT NULL, updated_at REAL NOT NULL, body TEXT NOT NULL)",
+    " owner TEXT NOT NULL, created_at REAL NOT NULL, updated_at REAL NOT NULL, body BLOB NOT NULL)",
     "CREATE INDEX IF NOT EXISTS objects_by_class ON objects (class, seq)",
     "CREATE TABLE IF NOT EXISTS terms ("
     " object_seq INTEGER NOT NULL REFERENCES objects (seq), class TEXT NOT NULL, key TEXT NOT NULL,"

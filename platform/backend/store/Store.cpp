@@ -106,8 +106,10 @@ std::optional<Error> Store::registerApplication(const std::string& applicationId
 }
 
 RecordData Store::ownRecord(const StoredRecord& record, const Account& account) {
-    auto data = record.data();
-    data.values["email"] = account.email;
+    auto data = record.data;
+    auto values = data.values();
+    values["email"] = account.email;
+    data.setValues(values);
     return data;
 }
 
@@ -246,15 +248,15 @@ SavedRecord Store::saveEntry(Account& caller, const SaveEntry& entry,
     if (entry.className == AccessRules::UserClass)
         applyAccountChanges(caller, entry, passwordHash, changes);
     if (existing) {
-        json merged = existing->values;
+        json merged = existing->data.values();
         merged.update(changes);
         AccessRules::checkResult(caller, entry.className, merged);
         records.update(*existing, changes, now);
-        return {existing->objectId, existing->createdAt, existing->updatedAt};
+        return {existing->data.objectId, existing->data.createdAt, existing->data.updatedAt};
     }
     AccessRules::checkResult(caller, entry.className, changes);
     auto record = records.insert(entry.className, entry.objectId, caller.userId, changes, now);
-    return {record.objectId, record.createdAt, record.updatedAt};
+    return {record.data.objectId, record.data.createdAt, record.data.updatedAt};
 }
 
 void Store::applyAccountChanges(Account& caller, const SaveEntry& entry,
@@ -287,8 +289,8 @@ Result<std::vector<RecordData>> Store::find(const Credentials& credentials, cons
         std::vector<RecordData> records;
         while (statement.step()) {
             auto record = RecordTable::read(statement);
-            records.push_back(record.objectId == caller.account.userId ? ownRecord(record, caller.account)
-                                                                       : record.data());
+            bool own = record.data.objectId == caller.account.userId;
+            records.push_back(own ? ownRecord(record, caller.account) : std::move(record.data));
         }
         return records;
     });

@@ -58,6 +58,7 @@ public:
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
     bool handleTap(graphics::Point point) override;
+    bool recognizesOwnTaps() const override { return isEnabled() && !isHidden(); }
 
     // TextInput.
     bool insertText(const std::string& text) override;

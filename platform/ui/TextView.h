@@ -60,6 +60,7 @@ public:
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
     bool handleTap(graphics::Point point) override;
+    bool recognizesOwnTaps() const override { return isEditable() && !isHidden(); }
 
     bool insertText(const std::string& text) override;
     bool deleteBackward() override;

@@ -92,6 +92,8 @@ public:
     std::shared_ptr<ViewController> viewController() const { return m_viewController.lock(); }
     virtual void didMoveToWindow() {}
     virtual void didMoveToSuperview() {}
+    // Called on every view an interface file builds, once the file's outlets and actions are connected.
+    virtual void awakeFromNib() {}
 
     // Layout. Constraints are resolved, then layoutSubviews runs, view by view from the top.
     void setNeedsLayout();
@@ -131,6 +133,9 @@ public:
     // A tap that no recogniser took, at a point in this view's coordinates. True when the view
     // handled it; otherwise it goes on to the next responder.
     virtual bool handleTap(graphics::Point point);
+    // Whether the view recognises its own taps ahead of the recognisers of the views above it, as text
+    // inputs do (a tap on another field moves the editing there rather than ending it).
+    virtual bool recognizesOwnTaps() const { return false; }
     // A swipe that no recogniser took; scroll views scroll.
     virtual bool handleSwipe(SwipeDirection direction, graphics::Point point);
 

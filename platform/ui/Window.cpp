@@ -164,8 +164,11 @@ void Window::sendTap(graphics::Point point) {
     auto hit = hitTest(point);
     if (!hit)
         return;
-    // Gesture recognisers first: the deepest tap recogniser on the way up takes the tap.
+    // Gesture recognisers first: the deepest tap recogniser on the way up takes the tap, unless a text
+    // input below it takes the tap itself.
     for (auto view = hit; view; view = view->superview()) {
+        if (view->recognizesOwnTaps())
+            break;
         auto recognizers = view->gestureRecognizers();
         auto found = std::find_if(recognizers.begin(), recognizers.end(), [](const auto& recognizer) {
             return recognizer->isEnabled() && std::dynamic_pointer_cast<TapGestureRecognizer>(recognizer);

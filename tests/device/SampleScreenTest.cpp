@@ -1,0 +1,139 @@
+#include "SampleApp.h"
+#include "support/DeviceFixture.h"
+#include "ui/Application.h"
+#include "ui/InterfaceLoader.h"
+#include "ui/Keyboard.h"
+#include "ui/TextField.h"
+#include "ui/Window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::filesystem::path InterfaceFolder = std::filesystem::path(__FILE__).parent_path() / "interface";
+
+class SampleScreenTest : public ::testing::Test {
+protected:
+    DeviceFixture fixture;
+    device::Driver& driver = fixture.driver();
+
+    void SetUp() override {
+        registerSampleApp();
+        ui::InterfaceLoader::addSearchFolder(InterfaceFolder);
+        fixture.device().launch("SampleAppDelegate");
+    }
+    void TearDown() override { ui::InterfaceLoader::removeSearchFolder(InterfaceFolder); }
+};
+
+TEST_F(SampleScreenTest, TheScreenIsDescribedInScreenOrder) {
+    EXPECT_EQ(driver.describeScreen(), "title: Notes\n"
+                                       "bar button: Details\n"
+                                       "field: (New note)\n"
+                                       "button: Add\n"
+                                       "label: No notes\n"
+                                       "button: Clear all\n"
+                                       "tab: Notes\n"
+                                       "tab: About\n");
+    EXPECT_EQ(ui::Application::shared()->statusBarStyle(), ui::StatusBarStyle::LightContent);
+}
+
+TEST_F(SampleScreenTest, TypingGoesThroughTheDelegateAndReturnAddsTheNote) {
+    driver.tap("New note");
+    EXPECT_TRUE(fixture.device().keyboard()->isShown());
+    driver.type("Read chapter twelve");
+    // The delegate takes ten characters; the rest is dropped as a phone drops them.
+    EXPECT_EQ(driver.findViewAs<ui::TextField>("#noteField")->text(), "Read chapt");
+    driver.pressReturn();
+    driver.expect("1 note");
+    driver.type("Lab\n");
+    driver.expect("2 notes");
+    driver.clear();
+    driver.type("abc");
+    driver.backspace();
+    EXPECT_EQ(driver.findViewAs<ui::TextField>("#noteField")->text(), "ab");
+}
+
+TEST_F(SampleScreenTest, WhileEditingATapOnlyEndsTheEditing) {
+    driver.tap("New note");
+    driver.type("x");
+    // The recogniser takes the tap, so the button under it does nothing.
+    driver.tap("Add");
+    EXPECT_FALSE(fixture.device().window()->firstResponder());
+    EXPECT_FALSE(fixture.device().keyboard()->isShown());
+    driver.expect("No notes");
+    // Without editing, the button works.
+    driver.tap("Add");
+    driver.expect("1 note");
+}
+
+TEST_F(SampleScreenTest, AlertsAreReadAndAnsweredAndTheirHandlersRun) {
+    driver.tap("Add");
+    ASSERT_TRUE(driver.hasAlert());
+    EXPECT_EQ(driver.alertTitle(), "Empty note");
+    EXPECT_EQ(driver.alertMessage(), "Type something first.");
+    EXPECT_EQ(driver.alertActions(), std::vector<std::string>{"OK"});
+    driver.expect("Type something");
+    EXPECT_THROW(driver.tap("Clear all"), device::DriverError);
+    driver.tapAlertAction("OK");
+    EXPECT_FALSE(driver.hasAlert());
+    EXPECT_EQ(fixture.device().window()->firstResponder(), driver.findView("#noteField"));
+}
+
+TEST_F(SampleScreenTest, AnActionSheetAnimatesAConstraintAndTheDriverSettlesIt) {
+    auto field = driver.findView("#noteField");
+    double before = field->frame().minY();
+    driver.tap("Clear all");
+    EXPECT_EQ(driver.alertActions(), (std::vector<std::string>{"Yes", "No"}));
+    double start = fixture.device().runLoop().now();
+    driver.tapAlertAction("Yes");
+    EXPECT_EQ(field->frame().minY(), before + 20);
+    auto record = fixture.device().window()->animationLog().last(*field, "frame");
+    ASSERT_TRUE(record);
+    // The clock moved to the end of what the tap started, no further.
+    EXPECT_DOUBLE_EQ(fixture.device().runLoop().now(), record->endTime());
+    EXPECT_GT(record->endTime(), start);
+}
+
+TEST_F(SampleScreenTest, PushBackAndTabs) {
+    driver.tap("New note");
+    driver.type("Essay\n");
+    driver.tap("Details");
+    driver.expect("Last note: Essay");
+    EXPECT_FALSE(driver.isVisible("No notes"));
+    driver.back();
+    driver.expect("1 note");
+    driver.selectTab("About");
+    EXPECT_TRUE(driver.isVisible("About"));
+    EXPECT_FALSE(driver.isVisible("1 note"));
+    driver.selectTab("Notes");
+    driver.expect("1 note");
+}
+
+TEST_F(SampleScreenTest, FailuresSayWhatWasSoughtAndWhatIsVisible) {
+    try {
+        driver.tap("Sign In");
+        FAIL() << "tapping a missing element did not fail";
+    } catch (const device::DriverError& error) {
+        std::string message = error.what();
+        EXPECT_NE(message.find("\"Sign In\""), std::string::npos) << message;
+        EXPECT_NE(message.find("button: Clear all"), std::string::npos) << message;
+    }
+    EXPECT_THROW(driver.expect("Nothing like this"), device::DriverError);
+    EXPECT_THROW(driver.type("x"), device::DriverError);
+    EXPECT_THROW(driver.back(), device::DriverError);
+    EXPECT_THROW(driver.alertTitle(), device::DriverError);
+}
+
+TEST_F(SampleScreenTest, TheDeviceStaysUprightWhenTheApplicationSaysPortraitOnly) {
+    EXPECT_EQ(fixture.device().rotate(ui::InterfaceOrientation::LandscapeLeft),
+              ui::InterfaceOrientation::Portrait);
+}
+
+TEST_F(SampleScreenTest, TeardownLeavesNoApplicationBehind) {
+    std::weak_ptr<ui::Window> window = fixture.device().window();
+    fixture.device().terminate();
+    EXPECT_FALSE(ui::Application::shared());
+    EXPECT_TRUE(window.expired());
+}
+
+} // namespace

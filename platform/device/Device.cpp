@@ -3,12 +3,15 @@
 #include "device/DevicePositionSource.h"
 #include "device/Driver.h"
 #include "device/DriverError.h"
+#include "device/PhotoLibrary.h"
 #include "foundation/UserDefaults.h"
 #include "location/PositionSource.h"
+#include "picker/PickerClasses.h"
 #include "ui/Animator.h"
 #include "ui/Application.h"
 #include "ui/BuiltInClasses.h"
 #include "ui/Keyboard.h"
+#include "ui/PhotoSource.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
 
@@ -37,9 +40,12 @@ Device::Device(std::filesystem::path folder, Clock clock) : m_folder(std::move(f
     ui::Screen::main().setSize({ScreenWidth, ScreenHeight});
     ui::Screen::main().setScale(Scale);
     ui::registerBuiltInClasses();
+    picker::registerPickerClasses();
     foundation::UserDefaults::setStandardFile(m_folder / "defaults.json");
     m_positionSource = DevicePositionSource::create();
     location::PositionSource::setShared(m_positionSource);
+    m_photoLibrary = PhotoLibrary::create(*this);
+    ui::PhotoSource::setShared(m_photoLibrary);
     m_driver = std::make_unique<Driver>(*this);
     currentDevice() = this;
 }
@@ -49,6 +55,8 @@ Device::~Device() {
     foundation::UserDefaults::flushAtExit();
     if (location::PositionSource::shared() == m_positionSource)
         location::PositionSource::setShared(nullptr);
+    if (ui::PhotoSource::shared() == m_photoLibrary)
+        ui::PhotoSource::setShared(nullptr);
     ui::Animator::reset();
     if (currentDevice() == this)
         currentDevice() = nullptr;

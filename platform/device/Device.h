@@ -18,6 +18,7 @@ namespace device {
 
 class DevicePositionSource;
 class Driver;
+class PhotoLibrary;
 
 // The simulated phone: a 375 × 667 point portrait screen at scale 2, the main run loop and its clock
 // (manual in tests and scripts, the system clock in the interactive program), the device folder for
@@ -82,6 +83,7 @@ private:
     std::filesystem::path m_folder;
     std::shared_ptr<foundation::RunLoop> m_loop;
     std::shared_ptr<DevicePositionSource> m_positionSource;
+    std::shared_ptr<PhotoLibrary> m_photoLibrary;
     std::unique_ptr<Driver> m_driver;
     Camera m_camera;
     ui::InterfaceOrientation m_orientation = ui::InterfaceOrientation::Portrait;

@@ -4,7 +4,13 @@
 #include "device/ScreenReader.h"
 #include "ui/AlertController.h"
 #include "ui/Button.h"
+#include "ui/ImagePickerCameraViewController.h"
+#include "ui/ImagePickerController.h"
+#include "ui/ImagePickerEditViewController.h"
+#include "ui/ImagePickerLibraryViewController.h"
 #include "ui/RowContainer.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 #include "ui/TextInput.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -130,6 +136,84 @@ void Driver::tapRow(std::size_t row, std::size_t section) {
         fail("Row " + std::to_string(row) + " of section " + std::to_string(section) + " is not visible");
     }
     fail("No table is visible to tap row " + std::to_string(row));
+}
+
+void Driver::tapView(const std::shared_ptr<ui::View>& view, const std::string& description) {
+    auto reader = read();
+    for (const auto& candidate : reader.views()) {
+        if (candidate.view.lock() == view) {
+            auto copy = candidate;
+            tapElement(copy, description);
+            return;
+        }
+    }
+    fail(description + " is not visible");
+}
+
+void Driver::swipeDelete(std::size_t row, std::size_t section) {
+    auto name = "row " + std::to_string(row) + " of section " + std::to_string(section);
+    auto reader = read();
+    for (const auto& entry : reader.views()) {
+        auto container = std::dynamic_pointer_cast<ui::RowContainer>(entry.view.lock());
+        if (!container)
+            continue;
+        auto cell = std::dynamic_pointer_cast<ui::TableViewCell>(container->revealRow(row, section));
+        if (!cell)
+            fail("No " + name);
+        m_device.settle();
+        auto after = read();
+        auto shown = std::find_if(after.views().begin(), after.views().end(),
+                                  [&](const Element& candidate) { return candidate.view.lock() == cell; });
+        if (shown == after.views().end())
+            fail(name + " is not visible");
+        window()->sendSwipe(ui::SwipeDirection::Left, shown->frame.center());
+        m_device.settle();
+        auto button = cell->deleteConfirmationButton();
+        if (!button)
+            fail("A swipe on " + name + " reveals no Delete action");
+        tapView(button, "the Delete action of " + name);
+        return;
+    }
+    fail("No table is visible to delete row " + std::to_string(row));
+}
+
+std::shared_ptr<ui::ImagePickerController> Driver::imagePicker() const {
+    auto presented = window()->presentedViewControllers();
+    for (auto it = presented.rbegin(); it != presented.rend(); ++it) {
+        if (auto picker = std::dynamic_pointer_cast<ui::ImagePickerController>(*it))
+            return picker;
+    }
+    return nullptr;
+}
+
+void Driver::pickPhoto(const std::string& name) {
+    auto picker = imagePicker();
+    if (!picker)
+        fail("No image picker is shown to pick the photo " + quoted(name));
+    auto library =
+        std::dynamic_pointer_cast<ui::ImagePickerLibraryViewController>(picker->topViewController());
+    if (!library)
+        fail("The image picker does not show the photo library");
+    const auto& names = library->photoNames();
+    auto found = std::find(names.begin(), names.end(), name);
+    if (found == names.end())
+        fail("The photo library has no photo " + quoted(name));
+    auto cell = library->tableView()->revealRow(static_cast<std::size_t>(found - names.begin()), 0);
+    m_device.settle();
+    tapView(cell, "the photo " + quoted(name));
+    if (std::dynamic_pointer_cast<ui::ImagePickerEditViewController>(picker->topViewController()))
+        tap("Choose");
+}
+
+void Driver::capturePhoto() {
+    auto picker = imagePicker();
+    if (!picker)
+        fail("No image picker is shown to take a photo with");
+    if (!std::dynamic_pointer_cast<ui::ImagePickerCameraViewController>(picker->topViewController()))
+        fail("The image picker does not show the camera");
+    tap(ui::ImagePickerCameraViewController::ShutterTitle);
+    if (std::dynamic_pointer_cast<ui::ImagePickerEditViewController>(picker->topViewController()))
+        tap("Use Photo");
 }
 
 void Driver::type(const std::string& text) {

@@ -10,6 +10,7 @@
 
 namespace ui {
 class AlertController;
+class ImagePickerController;
 class View;
 class Window;
 } // namespace ui
@@ -34,6 +35,13 @@ public:
 
     void tap(const std::string& text);
     void tapRow(std::size_t row, std::size_t section = 0);
+    // Swipes left over the row and taps the Delete action the swipe reveals.
+    void swipeDelete(std::size_t row, std::size_t section = 0);
+    // In the image picker on screen: picks the library photo of that name (its row, then "Choose" when
+    // the picker asks to move and scale), or takes a picture with the camera ("Take Photo", then
+    // "Use Photo").
+    void pickPhoto(const std::string& name);
+    void capturePhoto();
     // Types character by character through the first responder; a refused character is dropped, as a
     // phone does. "\n" is the return key.
     void type(const std::string& text);
@@ -71,6 +79,8 @@ private:
     ScreenReader read() const;
     const Element* find(const ScreenReader& reader, const std::string& text) const;
     std::shared_ptr<ui::AlertController> alert() const;
+    std::shared_ptr<ui::ImagePickerController> imagePicker() const;
+    void tapView(const std::shared_ptr<ui::View>& view, const std::string& description);
     void tapElement(const Element& element, const std::string& description);
     [[noreturn]] void fail(const std::string& message) const;
 

@@ -6,6 +6,9 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
+#include "ui/SearchBar.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 #include "ui/TextField.h"
 #include "ui/TextView.h"
 #include "ui/View.h"
@@ -44,6 +47,18 @@ void registerBuiltInClasses() {
         {"ScrollView",
          [](const nlohmann::json& values) {
              return ScrollView::createWithCoder(Coder(values));
+         }},
+        {"TableView",
+         [](const nlohmann::json& values) {
+             return TableView::createWithCoder(Coder(values));
+         }},
+        {"TableViewCell",
+         [](const nlohmann::json& values) {
+             return TableViewCell::createWithCoder(Coder(values));
+         }},
+        {"SearchBar",
+         [](const nlohmann::json& values) {
+             return SearchBar::createWithCoder(Coder(values));
          }},
     };
     auto& registry = foundation::ClassRegistry::shared();

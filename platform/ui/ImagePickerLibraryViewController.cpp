@@ -20,6 +20,8 @@ ImagePickerLibraryViewController::create(const std::shared_ptr<ImagePickerContro
         std::shared_ptr<ImagePickerLibraryViewController>(new ImagePickerLibraryViewController());
     controller->m_picker = picker;
     controller->setTitle(Title);
+    // The list starts below the picker's bar, whatever the bar's look.
+    controller->setEdgesForExtendedLayout(RectEdge::None);
     controller->navigationItem()->setRightBarButtonItem(
         BarButtonItem::create("Cancel", BarButtonItemStyle::Plain, controller, "cancelTapped"));
     return controller;

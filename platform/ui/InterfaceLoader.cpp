@@ -127,6 +127,8 @@ private:
             m_outlets.push_back({"owner", outlet, object});
 
         auto view = std::dynamic_pointer_cast<View>(object);
+        if (view)
+            m_views.push_back(view);
         if (description.contains("subviews")) {
             if (!view)
                 fail("'" + className + "' is no view and cannot have subviews");
@@ -313,6 +315,11 @@ public:
                        object(pending.destination, "outlet '" + pending.name + "'"));
     }
 
+    void awakeFromNib() {
+        for (const auto& view : m_views)
+            view->awakeFromNib();
+    }
+
 private:
     struct PendingObjectOutlet {
         std::string source;
@@ -328,6 +335,7 @@ private:
     std::vector<PendingObjectOutlet> m_pendingObjectOutlets;
     std::vector<std::pair<std::shared_ptr<Control>, nlohmann::json>> m_actions;
     std::vector<std::pair<std::shared_ptr<View>, nlohmann::json>> m_gestures;
+    std::vector<std::shared_ptr<View>> m_views; // in build order, for awakeFromNib
 };
 
 } // namespace
@@ -356,6 +364,7 @@ InterfaceLoader::loadFile(const std::filesystem::path& path, const std::shared_p
     Session session(file, owner);
     auto objects = session.load(document);
     session.bindObjectOutlets();
+    session.awakeFromNib();
     return objects;
 }
 

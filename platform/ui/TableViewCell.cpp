@@ -66,6 +66,7 @@ std::shared_ptr<View> TableViewCell::contentView() {
 std::shared_ptr<Label> TableViewCell::textLabel() {
     if (!m_textLabel) {
         m_textLabel = Label::create();
+        m_textLabel->setElementKind("cell"); // the driver reads a plain cell by its text
         contentView()->addSubview(m_textLabel);
         setNeedsLayout();
     }

@@ -58,7 +58,7 @@ public:
 
     // Called by the table before it hands the cell out again from its reuse pool.
     virtual void prepareForReuse();
-    virtual void awakeFromNib() {}
+    void awakeFromNib() override {}
 
     // The height the cell needs at the given width (automatic row heights): the text labels' wrapped
     // text with the cell's margins, or the lowest content subview, at least nothing less than a

@@ -16,6 +16,7 @@ std::shared_ptr<TableViewHeaderFooterView> TableViewHeaderFooterView::create(con
     view->m_textLabel = Label::create();
     view->m_textLabel->setText(title);
     view->m_textLabel->setFont(graphics::Font::boldSystemFont(17));
+    view->m_textLabel->setElementKind("header");
     view->addSubview(view->m_textLabel);
     return view;
 }

@@ -100,10 +100,9 @@ struct Setup {
         client->registerApplicationIdClientKey(ApplicationId, ClientKey);
         client->setApplicationIdClientKey(ApplicationId, ClientKey);
         backend::Client::install(client);
-        if (!backend::User::currentUser()) {
-            backend::User::logInWithUsernameInBackground("student0", "password0", [](auto, auto) {});
-            loop->runUntilIdle();
-        }
+        backend::User::logOut(); // a session left from an older store would not open this one
+        backend::User::logInWithUsernameInBackground("student0", "password0", [](auto, auto) {});
+        loop->runUntilIdle();
         std::mt19937 random(7);
         std::uniform_int_distribution<int> anyTitle(0, TitleCount - 1);
         for (int set = 0; set < 64; ++set) {
@@ -193,10 +192,14 @@ void ScanEveryUserForFiveActiveClasses(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(FindOrOfFiveActiveClasses)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(ScanEveryUserForFiveActiveClasses)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->Repetitions(3)

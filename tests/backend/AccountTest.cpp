@@ -181,7 +181,7 @@ TEST(BackendAccounts, CompletionsArriveLaterOnTheMainLoopEvenForRefusals) {
     Client::shared().setApplicationIdClientKey("short", "key"); // refused at once, answered later
     User::logInWithUsernameInBackground("ada", "pw", [&](std::shared_ptr<User>, std::optional<Error> error) {
         ++calls;
-        EXPECT_EQ(error->code(), Error::Code::InvalidConfiguration);
+        EXPECT_TRUE(error && error->code() == Error::Code::InvalidConfiguration);
     });
     EXPECT_EQ(calls, 0);
     backend.settle();
@@ -196,12 +196,13 @@ TEST(BackendConfiguration, MalformedIdentifierOrKeyFailsEveryRequestWithAClearEr
         {std::string(39, 'a'), good},
         {std::string(41, 'a'), good},
         {good, ""},
-        {good, std::string(39, 'b') + "-"},
-        {std::string(39, 'a') + "\xC3", good},
+        {good, "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb-"},
+        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\xC3", good},
         {good, std::string(40, ' ')},
     };
     for (auto& [identifier, key] : cases) {
-        SCOPED_TRACE(identifier + " / " + key);
+        SCOPED_TRACE(identifier);
+        SCOPED_TRACE(key);
         Client::shared().setApplicationIdClientKey(identifier, key);
         EXPECT_EQ(backend.signUp("ada"), nullptr);
         EXPECT_EQ(backend.lastError()->code(), Error::Code::InvalidConfiguration);

@@ -28,8 +28,9 @@ pid_t startWriter(const std::filesystem::path& store, const std::filesystem::pat
     std::vector<std::string> environment;
     for (char** variable = environ; *variable; ++variable)
         environment.emplace_back(*variable);
-    environment.push_back(std::string(StoreVariable) + "=" + store.string());
-    environment.push_back(std::string(DeviceVariable) + "=" + device.string());
+    for (auto [name, value] :
+         {std::pair{StoreVariable, store.string()}, std::pair{DeviceVariable, device.string()}})
+        environment.push_back(std::string(name).append("=").append(value));
     std::vector<char*> arguments{program.data(), filter.data(), nullptr};
     std::vector<char*> variables;
     for (auto& variable : environment)

@@ -256,3 +256,24 @@ TEST(BackendConfiguration, UnreachableStoreSaysSo) {
             ->localizedDescription(),
         "The store could not be reached.");
 }
+
+TEST(BackendConfiguration, DamagedSessionFileOrStoreFileIsReportedAndBreaksNothing) {
+    BackendFixture backend;
+    ASSERT_TRUE(backend.signUp("ada"));
+    for (auto* damage : {"", "{", "{\"token\": 5}", "[1, 2, 3]", "{\"token\": \"x\", \"user\": {}}"}) {
+        SCOPED_TRACE(damage);
+        std::ofstream(backend::SessionFile::pathIn(backend.deviceFolder()), std::ios::trunc) << damage;
+        backend.use(backend.makeClient("device"));
+        EXPECT_EQ(User::currentUser(), nullptr);
+    }
+    EXPECT_TRUE(backend.logIn("ada")); // the account itself is untouched
+
+    auto notAStore = backend.folder() / "not-a-store.sqlite";
+    std::ofstream(notAStore) << std::string(4096, 'x');
+    backend::store::StoreOptions options;
+    auto client = Client::create(notAStore, backend.deviceFolder("other"), options);
+    auto error =
+        client->registerApplicationIdClientKey(BackendFixture::ApplicationId, BackendFixture::ClientKey);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->localizedDescription(), "The store could not be reached.");
+}

@@ -8,6 +8,7 @@
 #include "ui/Coder.h"
 #include "ui/InterfaceLoader.h"
 #include "ui/OutletTable.h"
+#include "ui/SearchBar.h"
 #include "ui/TableViewHeaderFooterView.h"
 #include "ui/Window.h"
 
@@ -507,6 +508,58 @@ TEST_F(TableViewTest, HeaderFooterAndBackgroundViews) {
     EXPECT_EQ(background->frame(), table->bounds());
     EXPECT_EQ(table->subviews().front(), background);
     fixture.driver().expect("Nothing here yet");
+}
+
+// A screen whose table and search bar come from its interface file.
+class FileListScreen : public ui::ViewController {
+public:
+    static std::shared_ptr<FileListScreen> create() {
+        auto screen = std::shared_ptr<FileListScreen>(new FileListScreen());
+        screen->setNibName("FileListScreen");
+        return screen;
+    }
+    bool bindOutlet(const std::string& name, const std::shared_ptr<foundation::Object>& object) override {
+        static const ui::OutletTable<FileListScreen> table{{"tableView", &FileListScreen::tableView},
+                                                           {"searchBar", &FileListScreen::searchBar}};
+        return table.bind(*this, name, object) || ViewController::bindOutlet(name, object);
+    }
+    std::weak_ptr<ui::TableView> tableView;
+    std::weak_ptr<ui::SearchBar> searchBar;
+
+private:
+    FileListScreen() = default;
+};
+
+TEST_F(TableViewTest, ATableAndASearchBarComeFromAnInterfaceFile) {
+    AppTemporaryFolder interfaces;
+    std::ofstream(interfaces / "FileListScreen.json") << R"({"objects": [{
+        "class": "View", "frame": [0, 0, 375, 667],
+        "subviews": [
+            {"class": "SearchBar", "outlet": "searchBar", "frame": [0, 20, 375, 44],
+             "properties": {"placeholder": "Find a class", "showsCancelButton": true, "returnKeyType": "done"}},
+            {"class": "TableView", "outlet": "tableView", "frame": [0, 64, 375, 603],
+             "properties": {"rowHeight": 60, "separatorStyle": "none", "allowsSelection": false,
+                            "allowsMultipleSelectionDuringEditing": true}}
+        ]
+    }]})";
+    ui::InterfaceLoader::addSearchFolder(interfaces.path());
+    auto screen = FileListScreen::create();
+    HostApplication::launch(fixture, screen);
+    ui::InterfaceLoader::removeSearchFolder(interfaces.path());
+
+    auto table = screen->tableView.lock();
+    auto bar = screen->searchBar.lock();
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(table->rowHeight(), 60);
+    EXPECT_EQ(table->separatorStyle(), ui::TableViewCellSeparatorStyle::None);
+    EXPECT_FALSE(table->allowsSelection());
+    EXPECT_TRUE(table->allowsMultipleSelectionDuringEditing());
+    EXPECT_EQ(bar->returnKeyType(), ui::ReturnKeyType::Done);
+    EXPECT_TRUE(bar->showsCancelButton());
+    fixture.driver().expect("Cancel");
+    fixture.driver().tap("Find a class");
+    EXPECT_TRUE(bar->isFirstResponder());
 }
 
 } // namespace

@@ -1,0 +1,128 @@
+#include "HomeScreenFixture.h"
+
+#include "home/FindTavrinsViewController.h"
+#include "home/SelectClassesViewController.h"
+#include "shell/AppDelegate.h"
+#include "shell/tvTabBarController.h"
+#include "widgets/MultiLineFieldTextView.h"
+
+#include "backend/Client.h"
+#include "backend/User.h"
+#include "backend/store/Store.h"
+#include "device/DevicePositionSource.h"
+#include "model/LocalClassList.h"
+#include "ui/NavigationController.h"
+#include "ui/TableView.h"
+#include "ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <stdexcept>
+
+HomeScreenFixture::HomeScreenFixture() {
+    // The observer signs up first, on its own device folder, and stays signed in there.
+    auto& backend = m_app.backend();
+    auto deviceClient = backend.client();
+    m_observer = backend.makeClient("observer");
+    backend.use(m_observer);
+    if (!backend.signUp("observer"))
+        throw std::runtime_error("the observer could not sign up");
+    backend.use(deviceClient);
+}
+
+HomeScreenFixture::~HomeScreenFixture() = default;
+
+void HomeScreenFixture::setLocalClasses(const std::vector<std::string>& titles) {
+    LocalClassList classes;
+    classes.write(titles);
+    classes.synchronize();
+}
+
+void HomeScreenFixture::setPlaces(const nlohmann::json& places) {
+    auto file = m_folder / "places.json";
+    std::ofstream(file) << nlohmann::json{{"places", places}}.dump();
+    m_app.settings().setPlacesDataFile(file);
+}
+
+void HomeScreenFixture::moveDevice(const location::Position& position) {
+    device().positionSource()->setLocation(position.latitude, position.longitude);
+    settle();
+}
+
+void HomeScreenFixture::signUpStudent(const std::map<std::string, backend::Value>& values) {
+    auto& backend = m_app.backend();
+    if (!backend.signUp(Student, "secret", values))
+        throw std::runtime_error("the student could not sign up");
+    backend.use(backend.makeClient("device"));
+}
+
+void HomeScreenFixture::launch() {
+    m_app.launch();
+}
+
+void HomeScreenFixture::launchWithClasses(const std::vector<std::string>& titles,
+                                          const std::map<std::string, backend::Value>& values) {
+    setLocalClasses(titles);
+    signUpStudent(values);
+    launch();
+}
+
+std::shared_ptr<SelectClassesViewController> HomeScreenFixture::home() const {
+    auto tabBar = m_app.appDelegate()->tabBarController();
+    auto shell = std::dynamic_pointer_cast<ui::NavigationController>(tabBar->viewControllers().at(0));
+    return std::dynamic_pointer_cast<SelectClassesViewController>(shell->viewControllers().at(0));
+}
+
+std::shared_ptr<FindTavrinsViewController> HomeScreenFixture::findScreen() const {
+    auto shell = home()->navigationController();
+    return std::dynamic_pointer_cast<FindTavrinsViewController>(shell->topViewController());
+}
+
+std::shared_ptr<backend::User> HomeScreenFixture::currentUser() const {
+    return backend::User::currentUser();
+}
+
+std::shared_ptr<MultiLineFieldTextView> HomeScreenFixture::editedStatusField() const {
+    return std::dynamic_pointer_cast<MultiLineFieldTextView>(m_app.appDelegate()->window()->firstResponder());
+}
+
+void HomeScreenFixture::tapView(const std::shared_ptr<ui::View>& view) {
+    auto bounds = view->bounds();
+    auto center = view->convertPointToView(
+        {bounds.x() + bounds.width() / 2, bounds.y() + bounds.height() / 2}, nullptr);
+    m_app.appDelegate()->window()->sendTap(center);
+    settle();
+}
+
+std::shared_ptr<ui::TableViewCell> HomeScreenFixture::rowCell(std::size_t row) const {
+    auto table = home()->tableView();
+    table->layoutIfNeeded();
+    return table->cellForRowAtIndexPath({row, 0});
+}
+
+void HomeScreenFixture::enterPlace(const std::string& place) {
+    driver().tap("#locationField");
+    driver().type(place);
+    driver().pressReturn();
+}
+
+void HomeScreenFixture::activate(std::size_t row, const std::string& status) {
+    driver().tapRow(row);
+    driver().type(status);
+    driver().pressReturn();
+}
+
+nlohmann::json HomeScreenFixture::stored() const {
+    backend::store::QuerySpec query;
+    query.className = backend::User::ClassName;
+    query.groups = {{{backend::User::UsernameKey, Student}}};
+    auto found = m_observer->store()->find(m_observer->credentials(), query, 0, 10);
+    if (!found || found.value().size() != 1)
+        throw std::runtime_error("the student's record cannot be read");
+    return found.value().front().values();
+}
+
+bool HomeScreenFixture::isStored(const std::string& key) const {
+    return stored().contains(key);
+}

@@ -158,7 +158,7 @@ void ScanEveryUserForFiveActiveClasses(benchmark::State& state) {
     auto& context = setup();
     auto& store = *context.client->store();
     auto credentials = context.client->credentials();
-    backend::store::QuerySpec everyUser{backend::User::ClassName, {{}}, std::nullopt};
+    backend::store::QueryDescription everyUser{backend::User::ClassName, {{}}, std::nullopt};
     std::size_t round = 0;
     std::size_t results = 0;
     for (auto _ : state) {

@@ -48,12 +48,12 @@ void Query::orderByAscending(const std::string& key) {
     m_orderKey = key;
 }
 
-static store::QuerySpec specFor(const Query& query) {
-    store::QuerySpec spec;
+static store::QueryDescription specFor(const Query& query) {
+    store::QueryDescription spec;
     spec.className = query.className();
     spec.orderKey = query.orderKey();
     for (auto& group : query.groups()) {
-        std::vector<store::QuerySpec::Condition> conditions;
+        std::vector<store::QueryDescription::Condition> conditions;
         for (auto& [key, value] : group)
             conditions.emplace_back(key, ValueCoder::encode(value));
         spec.groups.push_back(std::move(conditions));
@@ -73,7 +73,7 @@ using Records = std::vector<store::RecordData>;
 
 // Every page until one comes back short, each record once.
 static Result<Records> findAll(store::Store& store, const store::Credentials& credentials,
-                               const store::QuerySpec& spec, std::size_t pageSize) {
+                               const store::QueryDescription& spec, std::size_t pageSize) {
     Records records;
     std::set<std::string> seen;
     for (std::size_t offset = 0;; offset += pageSize) {

@@ -114,7 +114,7 @@ void HomeScreenFixture::activate(std::size_t row, const std::string& status) {
 }
 
 nlohmann::json HomeScreenFixture::stored() const {
-    backend::store::QuerySpec query;
+    backend::store::QueryDescription query;
     query.className = backend::User::ClassName;
     query.groups = {{{backend::User::UsernameKey, Student}}};
     auto found = m_observer->store()->find(m_observer->credentials(), query, 0, 10);

@@ -12,7 +12,7 @@ static std::string parameter(std::vector<QueryPlanner::Argument>& arguments,
     return "?" + std::to_string(arguments.size());
 }
 
-std::optional<std::string> QueryPlanner::problem(const QuerySpec& query) {
+std::optional<std::string> QueryPlanner::problem(const QueryDescription& query) {
     if (query.className.empty())
         return "A query needs a class name.";
     if (query.groups.empty())
@@ -28,7 +28,7 @@ std::optional<std::string> QueryPlanner::problem(const QuerySpec& query) {
     return std::nullopt;
 }
 
-std::string QueryPlanner::group(const std::vector<QuerySpec::Condition>& conditions,
+std::string QueryPlanner::group(const std::vector<QueryDescription::Condition>& conditions,
                                 const std::string& className, std::vector<Argument>& arguments) {
     if (conditions.empty())
         return "SELECT seq FROM objects WHERE class = " + parameter(arguments, className);
@@ -45,7 +45,7 @@ std::string QueryPlanner::group(const std::vector<QuerySpec::Condition>& conditi
     return sql;
 }
 
-std::string QueryPlanner::order(const QuerySpec& query, std::vector<Argument>& arguments) {
+std::string QueryPlanner::order(const QueryDescription& query, std::vector<Argument>& arguments) {
     if (!query.orderKey)
         return " ORDER BY o.seq";
     if (*query.orderKey == "createdAt")
@@ -59,7 +59,7 @@ std::string QueryPlanner::order(const QuerySpec& query, std::vector<Argument>& a
            " AND position = -1), o.seq";
 }
 
-QueryPlanner::Plan QueryPlanner::plan(const QuerySpec& query, const std::string& readerUsername,
+QueryPlanner::Plan QueryPlanner::plan(const QueryDescription& query, const std::string& readerUsername,
                                       std::size_t offset, std::size_t limit) {
     Plan plan;
     auto& arguments = plan.arguments;

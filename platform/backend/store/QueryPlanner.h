@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backend/store/QuerySpec.h"
+#include "backend/store/QueryDescription.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,17 +27,17 @@ public:
         void bindTo(Statement& statement) const;
     };
 
-    // The spec must be valid (see isValid). Records of the class "Message" are limited to those whose
+    // The description must be valid (see isValid). Records of the class "Message" are limited to those whose
     // "sender" or "recipient" is the reader.
-    static Plan plan(const QuerySpec& query, const std::string& readerUsername, std::size_t offset,
+    static Plan plan(const QueryDescription& query, const std::string& readerUsername, std::size_t offset,
                      std::size_t limit);
     // Nothing when valid; otherwise why not.
-    static std::optional<std::string> problem(const QuerySpec& query);
+    static std::optional<std::string> problem(const QueryDescription& query);
 
 private:
-    static std::string group(const std::vector<QuerySpec::Condition>& conditions,
+    static std::string group(const std::vector<QueryDescription::Condition>& conditions,
                              const std::string& className, std::vector<Argument>& arguments);
-    static std::string order(const QuerySpec& query, std::vector<Argument>& arguments);
+    static std::string order(const QueryDescription& query, std::vector<Argument>& arguments);
 };
 
 } // namespace backend::store

@@ -274,7 +274,7 @@ void Store::applyAccountChanges(Account& caller, const SaveEntry& entry,
         accounts.setPasswordHash(caller.userId, *passwordHash);
 }
 
-Result<std::vector<RecordData>> Store::find(const Credentials& credentials, const QuerySpec& query,
+Result<std::vector<RecordData>> Store::find(const Credentials& credentials, const QueryDescription& query,
                                             std::size_t offset, std::size_t limit) {
     if (auto problem = QueryPlanner::problem(query))
         return Error::invalidQuery(*problem);

@@ -5,7 +5,7 @@
 #include "backend/store/Account.h"
 #include "backend/store/Credentials.h"
 #include "backend/store/FaultInjector.h"
-#include "backend/store/QuerySpec.h"
+#include "backend/store/QueryDescription.h"
 #include "backend/store/RecordData.h"
 #include "backend/store/SaveRequest.h"
 #include "backend/store/Session.h"
@@ -51,7 +51,7 @@ public:
 
     Result<std::vector<SavedRecord>> save(const Credentials& credentials, const SaveRequest& request);
     // One page of the answer, in the query's order.
-    Result<std::vector<RecordData>> find(const Credentials& credentials, const QuerySpec& query,
+    Result<std::vector<RecordData>> find(const Credentials& credentials, const QueryDescription& query,
                                          std::size_t offset, std::size_t limit);
     Result<Data> fetchFile(const Credentials& credentials, const std::string& fileId);
 

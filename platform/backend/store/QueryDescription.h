@@ -12,7 +12,7 @@ namespace backend::store {
 // A find as the store answers it: records of one class that match any group, where a group matches
 // when all of its conditions hold. A condition is a key and an encoded scalar value; on a key that
 // holds a list it means the list contains the value.
-struct QuerySpec {
+struct QueryDescription {
     using Condition = std::pair<std::string, nlohmann::json>;
     std::string className;
     std::vector<std::vector<Condition>> groups;

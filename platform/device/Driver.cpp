@@ -1,6 +1,7 @@
 #include "device/Driver.h"
 
 #include "device/Device.h"
+#include "device/Renderer.h"
 #include "device/ScreenReader.h"
 #include "ui/AlertController.h"
 #include "ui/Button.h"
@@ -45,6 +46,25 @@ std::string quoted(const std::string& text) {
 
 bool related(const ui::View& a, const ui::View& b) {
     return a.isDescendantOfView(&b) || b.isDescendantOfView(&a);
+}
+
+// The row's cell when the whole of it is on screen and a tap at its middle reaches it: a finger taps
+// such a row where it is, without scrolling the table first.
+const Element* wholeRowOnScreen(const ScreenReader& reader, ui::Window& window, ui::View& container,
+                                std::size_t row, std::size_t section) {
+    auto table = dynamic_cast<ui::TableView*>(&container);
+    auto cell = table ? table->cellForRowAtIndexPath({row, section}) : nullptr;
+    if (!cell)
+        return nullptr;
+    for (const auto& entry : reader.views()) {
+        if (entry.view.lock() != cell)
+            continue;
+        if (entry.frame != cell->convertRectToView(cell->bounds(), nullptr))
+            return nullptr;
+        auto hit = window.hitTest(entry.frame.center());
+        return hit && related(*hit, *cell) ? &entry : nullptr;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -121,6 +141,11 @@ void Driver::tapRow(std::size_t row, std::size_t section) {
         auto container = std::dynamic_pointer_cast<ui::RowContainer>(view);
         if (!container)
             continue;
+        if (auto shown = wholeRowOnScreen(reader, *window(), *view, row, section)) {
+            auto copy = *shown;
+            tapElement(copy, "row " + std::to_string(row) + " of section " + std::to_string(section));
+            return;
+        }
         auto cell = container->revealRow(row, section);
         if (!cell)
             fail("No row " + std::to_string(row) + " in section " + std::to_string(section));
@@ -359,6 +384,11 @@ void Driver::wait(double seconds) {
 
 std::string Driver::describeScreen() const {
     return read().describe();
+}
+
+void Driver::screenshot(const std::string& path) const {
+    if (!Renderer(Device::Scale).writePng(*window(), path))
+        fail("Cannot save a screenshot to " + quoted(path));
 }
 
 bool Driver::isVisible(const std::string& text) const {

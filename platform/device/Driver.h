@@ -62,6 +62,8 @@ public:
     void wait(double seconds);
 
     std::string describeScreen() const;
+    // Saves the screen as the renderer draws it now, as a PNG file.
+    void screenshot(const std::string& path) const;
     void expect(const std::string& text) const;
     bool isVisible(const std::string& text) const;
     std::vector<Element> visibleElements() const;

@@ -6,6 +6,7 @@
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
 #include "graphics/TextLayout.h"
+#include "ui/Application.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
 
@@ -20,21 +21,6 @@ namespace {
 struct CairoDeleter {
     void operator()(cairo_t* cairo) const { cairo_destroy(cairo); }
 };
-
-// Whether the pixel at the top-left corner of the target is dark, so the status bar's text goes white.
-bool isDarkAtTopLeft(cairo_t* cairo) {
-    cairo_surface_t* target = cairo_get_target(cairo);
-    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 ||
-        cairo_image_surface_get_width(target) < 2 || cairo_image_surface_get_height(target) < 2)
-        return false;
-    cairo_surface_flush(target);
-    std::uint32_t pixel;
-    std::memcpy(&pixel, cairo_image_surface_get_data(target) + cairo_image_surface_get_stride(target) + 4,
-                sizeof pixel);
-    double red = (pixel >> 16) & 0xff, green = (pixel >> 8) & 0xff, blue = pixel & 0xff;
-    return 0.299 * red + 0.587 * green + 0.114 * blue < 128;
-}
 
 } // namespace
 
@@ -152,7 +138,11 @@ void Renderer::drawLayerAndContent(RenderCanvas& canvas, const ui::View& view, c
 }
 
 void Renderer::drawStatusBar(cairo_t* cairo, double width) const {
-    graphics::Color color = isDarkAtTopLeft(cairo) ? graphics::Color::whiteColor() : graphics::Color::black();
+    auto application = ui::Application::shared();
+    if (application && application->isStatusBarHidden())
+        return;
+    bool light = application && application->statusBarStyle() == ui::StatusBarStyle::LightContent;
+    graphics::Color color = light ? graphics::Color::whiteColor() : graphics::Color::black();
     graphics::TextStyle style{graphics::Font("HelveticaNeue-Bold", 12), color,
                               graphics::TextAlignment::Center};
     style.numberOfLines = 1;

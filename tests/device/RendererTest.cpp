@@ -1,9 +1,13 @@
 #include "device/Renderer.h"
+#include "SampleApp.h"
+#include "device/DriverError.h"
 #include "foundation/RunLoop.h"
 #include "graphics/Color.h"
 #include "graphics/Image.h"
+#include "support/DeviceFixture.h"
 #include "ui/AlertAction.h"
 #include "ui/AlertController.h"
+#include "ui/InterfaceLoader.h"
 #include "ui/Label.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationItem.h"
@@ -289,4 +293,25 @@ TEST_F(RendererTest, ActionSheetLiesOverADimmedScreen) {
         for (double x = 0; x < 375; x += 0.5)
             accent += at(*image, x, y) == pixel(Color::accent());
     EXPECT_GT(accent, 30) << "the actions' titles in the tint, at the bottom";
+}
+
+TEST(RendererDriverTest, ShotSavesTheRunningApplicationsScreen) {
+    const auto interfaces = std::filesystem::path(__FILE__).parent_path() / "interface";
+    DeviceFixture fixture;
+    registerSampleApp();
+    ui::InterfaceLoader::addSearchFolder(interfaces);
+    fixture.device().launch("SampleAppDelegate");
+    auto path = fixture.folder() / "shot.png";
+
+    fixture.driver().screenshot(path.string());
+    auto shot = Image::fromFile(path);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->pixelWidth(), 750);
+    EXPECT_EQ(shot->pixelHeight(), 1334);
+    auto expected = device::Renderer(2).render(*fixture.device().window());
+    EXPECT_EQ(shot->pixelAt(375, 40), expected->pixelAt(375, 40));
+    EXPECT_EQ(shot->pixelAt(375, 1300), expected->pixelAt(375, 1300));
+    EXPECT_THROW(fixture.driver().screenshot((fixture.folder() / "missing" / "shot.png").string()),
+                 device::DriverError);
+    ui::InterfaceLoader::removeSearchFolder(interfaces);
 }

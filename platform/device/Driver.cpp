@@ -59,7 +59,8 @@ const Element* wholeRowOnScreen(const ScreenReader& reader, ui::Window& window, 
     for (const auto& entry : reader.views()) {
         if (entry.view.lock() != cell)
             continue;
-        if (entry.frame != cell->convertRectToView(cell->bounds(), nullptr))
+        auto whole = cell->convertRectToView(cell->bounds(), nullptr);
+        if (entry.frame.height() < whole.height() - 0.01 || entry.frame.width() < whole.width() - 0.01)
             return nullptr;
         auto hit = window.hitTest(entry.frame.center());
         return hit && related(*hit, *cell) ? &entry : nullptr;
@@ -393,6 +394,8 @@ void Driver::screenshot(const std::string& path) const {
 
 bool Driver::isVisible(const std::string& text) const {
     auto reader = read();
+    if (text.size() > 1 && text[0] == '#')
+        return find(reader, text) != nullptr;
     return std::any_of(reader.elements().begin(), reader.elements().end(),
                        [&](const Element& element) { return element.text.find(text) != std::string::npos; });
 }

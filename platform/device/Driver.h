@@ -64,6 +64,7 @@ public:
     std::string describeScreen() const;
     // Saves the screen as the renderer draws it now, as a PNG file.
     void screenshot(const std::string& path) const;
+    // Holds when a visible element's text contains the text, or the view "#name" is visible.
     void expect(const std::string& text) const;
     bool isVisible(const std::string& text) const;
     std::vector<Element> visibleElements() const;

@@ -1,0 +1,103 @@
+#include "device/InteractiveShell.h"
+
+#include "device/ApplicationHost.h"
+#include "device/CommandRunner.h"
+#include "device/Device.h"
+#include "device/Driver.h"
+#include "device/LineSource.h"
+#include "device/ScriptParser.h"
+#include "device/ScriptSyntaxError.h"
+
+namespace device {
+
+InteractiveShell::InteractiveShell(ApplicationHost& host, Device& device, CommandRunner& runner,
+                                   LineSource& input, std::ostream& out)
+    : m_host(host), m_device(device), m_runner(runner), m_input(input), m_out(out) {}
+
+void InteractiveShell::run() {
+    do {
+        m_relaunch = false;
+        m_host.runApplication([this] { start(); });
+    } while (m_relaunch);
+}
+
+void InteractiveShell::start() {
+    m_input.beginOutput();
+    printScreen();
+    m_input.endOutput();
+    m_timer = m_device.runLoop().schedule(
+        PollInterval, [this] { poll(); }, PollInterval);
+}
+
+void InteractiveShell::poll() {
+    for (const auto& line : m_input.takeLines()) {
+        m_input.beginOutput();
+        bool goOn = handle(line);
+        m_out.flush();
+        m_input.endOutput();
+        if (!goOn)
+            return;
+    }
+    if (m_input.atEnd())
+        finish(false);
+}
+
+bool InteractiveShell::handle(const std::string& line) {
+    std::optional<ScriptCommand> command;
+    try {
+        command = ScriptParser::parseLine(line, 1);
+    } catch (const ScriptSyntaxError& error) {
+        auto trimmed = line.substr(0, line.find_first_of(" \t"));
+        if (trimmed == "help" || trimmed == "?") {
+            printHelp();
+            return true;
+        }
+        // The line number means nothing on a terminal.
+        std::string message = error.what();
+        m_out << message.substr(message.find(": ") + 2) << " (help lists the commands)\n";
+        return true;
+    }
+    if (!command)
+        return true;
+    if (command->name == "quit" || command->name == "launch") {
+        finish(command->name == "launch");
+        return false;
+    }
+    try {
+        auto output = m_runner.run(*command);
+        if (!output.empty()) {
+            m_out << output;
+            return true;
+        }
+    } catch (const std::exception& error) {
+        m_out << error.what() << (std::string(error.what()).ends_with('\n') ? "" : "\n");
+        return true;
+    }
+    printScreen();
+    return true;
+}
+
+void InteractiveShell::printScreen() {
+    try {
+        m_out << "--\n" << m_device.driver().describeScreen();
+    } catch (const std::exception& error) {
+        m_out << error.what() << "\n";
+    }
+    m_out.flush();
+}
+
+void InteractiveShell::printHelp() {
+    m_out << "Commands:";
+    for (const auto& name : ScriptParser::commandNames())
+        m_out << " " << name;
+    m_out << "\nTEXT is the rest of the line or a \"quoted\" text; #name finds a view by its outlet name.\n";
+}
+
+void InteractiveShell::finish(bool relaunch) {
+    m_relaunch = relaunch;
+    m_device.runLoop().cancel(m_timer);
+    m_timer = 0;
+    m_host.quitApplication();
+}
+
+} // namespace device

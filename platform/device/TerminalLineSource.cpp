@@ -1,0 +1,97 @@
+#include "device/TerminalLineSource.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <poll.h>
+#include <readline/history.h>
+#include <readline/readline.h>
+#include <unistd.h>
+#include <utility>
+
+namespace device {
+
+namespace {
+
+// readline calls back a plain function; this is the source it feeds.
+TerminalLineSource*& activeSource() {
+    static TerminalLineSource* source = nullptr;
+    return source;
+}
+
+constexpr int HistoryLength = 1000;
+
+} // namespace
+
+TerminalLineSource::TerminalLineSource(std::string prompt, std::filesystem::path historyFile)
+    : m_prompt(std::move(prompt)), m_historyFile(std::move(historyFile)) {
+    activeSource() = this;
+    using_history();
+    stifle_history(HistoryLength);
+    read_history(m_historyFile.c_str());
+    rl_callback_handler_install(m_prompt.c_str(), &TerminalLineSource::lineCompleted);
+}
+
+TerminalLineSource::~TerminalLineSource() {
+    rl_callback_handler_remove();
+    std::error_code error;
+    std::filesystem::create_directories(m_historyFile.parent_path(), error);
+    write_history(m_historyFile.c_str());
+    if (activeSource() == this)
+        activeSource() = nullptr;
+}
+
+void TerminalLineSource::lineCompleted(char* line) {
+    auto* source = activeSource();
+    if (!source) {
+        std::free(line);
+        return;
+    }
+    if (!line) {
+        source->m_ended = true;
+        // Ctrl-D leaves the prompt on its line; end it.
+        std::fputs("\n", stdout);
+        rl_callback_handler_remove();
+        return;
+    }
+    std::string text(line);
+    std::free(line);
+    if (!text.empty() && (!history_length || text != history_get(history_base + history_length - 1)->line))
+        add_history(text.c_str());
+    source->m_lines.push_back(std::move(text));
+}
+
+std::vector<std::string> TerminalLineSource::takeLines() {
+    while (!m_ended) {
+        pollfd ready{STDIN_FILENO, POLLIN, 0};
+        int count = ::poll(&ready, 1, 0);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        rl_callback_read_char();
+        // A completed line is handled before more is read, so that its output comes first.
+        if (!m_lines.empty())
+            break;
+    }
+    return std::exchange(m_lines, {});
+}
+
+void TerminalLineSource::beginOutput() {
+    if (m_ended)
+        return;
+    // The prompt is hidden while the shell writes and comes back below the output.
+    rl_save_prompt();
+    rl_replace_line("", 0);
+    rl_redisplay();
+}
+
+void TerminalLineSource::endOutput() {
+    if (m_ended)
+        return;
+    rl_restore_prompt();
+    rl_on_new_line();
+    rl_redisplay();
+}
+
+} // namespace device

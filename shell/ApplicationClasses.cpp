@@ -1,6 +1,7 @@
 #include "shell/ApplicationClasses.h"
 
 #include "foundation/ClassRegistry.h"
+#include "home/FindTavrinTableViewCell.h"
 #include "home/SelectClassesSelectedWithTextFieldTableViewCell.h"
 #include "home/SelectClassesTableViewCellSelected.h"
 #include "home/SelectClassesTableViewCellUnselected.h"
@@ -30,6 +31,10 @@ void registerApplicationClasses() {
         {"SelectClassesSelectedWithTextFieldTableViewCell",
          [](const nlohmann::json& values) {
              return SelectClassesSelectedWithTextFieldTableViewCell::createWithCoder(ui::Coder(values));
+         }},
+        {"FindTavrinTableViewCell",
+         [](const nlohmann::json& values) {
+             return FindTavrinTableViewCell::createWithCoder(ui::Coder(values));
          }},
         {"SelectClassesTableViewCellSelected",
          [](const nlohmann::json& values) {

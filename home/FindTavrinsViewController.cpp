@@ -370,18 +370,28 @@ FindTavrinsViewController::tableViewCellForRowAtIndexPath(const std::shared_ptr<
     auto user = userAt(tableView, indexPath);
     if (!user)
         return cell;
-    std::string title = user->locationName().empty()
-                            ? user->name()
-                            : foundation::format("%@ @ %@", user->name(), user->locationName());
-    std::string status;
-    const auto& shared = user->sharedClasses();
-    auto found = std::find(shared.begin(), shared.end(), m_shownClass);
-    auto position = static_cast<std::size_t>(found - shared.begin());
-    if (found != shared.end() && position < user->statuses().size())
-        status = user->statuses()[position];
-    cell->configureCellWithTitleStatusImage(title, status, user->image());
+    cell->configureCellWithTitleStatusImage(rowTitle(*user), statusFor(*user), user->image());
     cell->setNeedsUpdateConstraints();
     return cell;
+}
+
+// "Name @ Place", or whichever of the two the record has.
+std::string FindTavrinsViewController::rowTitle(const User& user) {
+    if (user.locationName().empty())
+        return user.name();
+    if (user.name().empty())
+        return user.locationName();
+    return foundation::format("%@ @ %@", user.name(), user.locationName());
+}
+
+// The status for the class the rows were built for; empty when the record has none for it.
+std::string FindTavrinsViewController::statusFor(const User& user) const {
+    const auto& shared = user.sharedClasses();
+    auto found = std::find(shared.begin(), shared.end(), m_shownClass);
+    auto position = static_cast<std::size_t>(found - shared.begin());
+    if (found == shared.end() || position >= user.statuses().size())
+        return "";
+    return user.statuses()[position];
 }
 
 void FindTavrinsViewController::tableViewDidSelectRowAtIndexPath(

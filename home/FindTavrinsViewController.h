@@ -143,6 +143,8 @@ private:
     // The student on that row; null for a row the table no longer has.
     std::shared_ptr<User> userAt(const std::shared_ptr<ui::TableView>& tableView,
                                  const ui::IndexPath& indexPath);
+    static std::string rowTitle(const User& user);
+    std::string statusFor(const User& user) const;
     void selectClassAt(std::size_t index, bool animated);
     void dismissPresentedScreen();
     void postConversationBegan(const std::shared_ptr<User>& user, const std::string& text);

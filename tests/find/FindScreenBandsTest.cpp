@@ -5,7 +5,10 @@
 #include "home/FindTavrinsViewController.h"
 #include "model/User.h"
 #include "model/UserKeys.h"
+#include "picker/PickerView.h"
 #include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
 #include "ui/TableView.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +123,8 @@ TEST(FindScreenBandsTest, TheSignedInStudentAndClassesNotPassedAreNeverListed) {
     ASSERT_EQ(find.topFindScreen()->userData().size(), 1u);
     EXPECT_EQ(find.topFindScreen()->userData()[0]->username(), "ana");
     EXPECT_FALSE(find.driver().isVisible("Me M."));
+    // The screen beneath keeps an empty title, so the back button shows only its arrow.
+    EXPECT_EQ(find.homeShell()->viewControllers().at(0)->navigationItem()->title(), "");
     EXPECT_FALSE(find.driver().isVisible("Bo L."));
     find.driver().expect("Find Tavrins");
 }
@@ -140,6 +145,17 @@ TEST(FindScreenBandsTest, TheHeaderIsAGreyViewWithTheBandTitle) {
     EXPECT_EQ(label->text(), HalfMile);
     EXPECT_EQ(label->frame(), (graphics::Rect{8, 4, 320, 20}));
     EXPECT_EQ(label->font().name(), "HelveticaNeue-Light");
+    EXPECT_EQ(table->contentInset(), (graphics::EdgeInsets{0, 0, 49, 0}));
+    EXPECT_NE(table->tableFooterView(), nullptr);
+    EXPECT_FALSE(screen->automaticallyAdjustsScrollViewInsets());
+    auto picker = screen->horizontalPicker();
+    EXPECT_EQ(picker->font().name(), "HelveticaNeue-Light");
+    EXPECT_EQ(picker->highlightedFont().name(), "HelveticaNeue-Bold");
+    EXPECT_EQ(picker->highlightedFont().pointSize(), 18);
+    EXPECT_EQ(picker->textColor(), graphics::Color::rgb255(163, 165, 165));
+    EXPECT_EQ(picker->highlightedTextColor(), graphics::Color::accent());
+    EXPECT_EQ(picker->pickerViewStyle(), picker::PickerViewStyle::Flat);
+    EXPECT_EQ(screen->pickerViewMarginForItem(picker, 0), (graphics::Size{20, 10}));
     EXPECT_EQ(screen->tableViewHeightForRowAtIndexPath(table, {0, 0}), 73.5);
     EXPECT_EQ(screen->tableViewEditingStyleForRowAtIndexPath(table, {0, 0}),
               ui::TableViewCellEditingStyle::None);

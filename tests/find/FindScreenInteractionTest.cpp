@@ -193,6 +193,32 @@ TEST_F(FindScreenInteractionTest, LeavingAConversationWithTwoOrMoreMessagesAnnou
     foundation::NotificationCenter::defaultCenter().removeObserver(listener.get());
 }
 
+TEST_F(FindScreenInteractionTest, AnotherTabLeavesTheConversationWithoutAnnouncingIt) {
+    addClassmates();
+    find.launch();
+    find.open(classes, 1);
+    auto listener = std::make_shared<Listener>();
+    foundation::NotificationCenter::defaultCenter().addObserver(
+        listener, ConversationViewController::ConversationBeganNotification,
+        [raw = listener.get()](const foundation::Notification& notification) {
+            raw->heard.push_back(std::dynamic_pointer_cast<Message>(notification.object));
+        });
+    find.driver().tapRow(0);
+    auto conversation = std::dynamic_pointer_cast<ConversationViewController>(find.topScreen());
+    ASSERT_NE(conversation, nullptr);
+    conversation->setCurrentConversation(
+        {Message::createWithUserMessage(nullptr, "hi"), Message::createWithUserMessage(nullptr, "there")});
+
+    find.driver().selectTab("Messages");
+    EXPECT_TRUE(listener->heard.empty());
+    find.driver().selectTab("Home");
+    EXPECT_EQ(find.topScreen(), conversation);
+    find.driver().back();
+    ASSERT_EQ(listener->heard.size(), 1u);
+    EXPECT_EQ(listener->heard[0]->message(), "there");
+    foundation::NotificationCenter::defaultCenter().removeObserver(listener.get());
+}
+
 TEST_F(FindScreenInteractionTest, TheComposeCallbackAnnouncesTheMessageItWasGiven) {
     addClassmates();
     find.launch();

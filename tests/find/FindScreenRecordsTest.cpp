@@ -55,6 +55,7 @@ TEST(FindScreenRecordsTest, MalformedRecordsFromOtherDevicesNeverFailTheScreen) 
                              {UserKeys::statuses, std::vector<std::string>{"only one"}}});
     add("f-mixed-lists",
         {{UserKeys::firstName, 42},
+         {UserKeys::locationName, "Annex"},
          {UserKeys::activeClasses, backend::Value::List{backend::Value(5), backend::Value("BIO 180")}},
          {UserKeys::statuses, backend::Value::List{backend::Value("x"), backend::Value("mixed")}}});
     // Positions: an absent coordinate reads as 0; anything else that is not a place on Earth is unknown.
@@ -73,7 +74,7 @@ TEST(FindScreenRecordsTest, MalformedRecordsFromOtherDevicesNeverFailTheScreen) 
           {"Cat 😀.", "BIO 180"},
           {"Dan e\u0301.", ""},
           {"Eve", ""},
-          {"", "mixed"}}},
+          {"Annex", "mixed"}}},
         {"Within 5 Miles", {{"Gus", ""}, {"Hal", ""}, {"Ida", ""}, {"Jo", ""}}},
     };
     EXPECT_EQ(find.sections(), expected);

@@ -11,8 +11,8 @@
 namespace device {
 
 InteractiveShell::InteractiveShell(ApplicationHost& host, Device& device, CommandRunner& runner,
-                                   LineSource& input, std::ostream& out)
-    : m_host(host), m_device(device), m_runner(runner), m_input(input), m_out(out) {}
+                                   LineSource& input, std::ostream& out, bool echo)
+    : m_host(host), m_device(device), m_runner(runner), m_input(input), m_out(out), m_echo(echo) {}
 
 void InteractiveShell::run() {
     do {
@@ -30,7 +30,21 @@ void InteractiveShell::start() {
 }
 
 void InteractiveShell::poll() {
-    for (const auto& line : m_input.takeLines()) {
+    // A command runs the loop while it settles, and this timer with it: one command at a time.
+    if (m_busy)
+        return;
+    m_busy = true;
+    pollLines();
+    m_busy = false;
+}
+
+void InteractiveShell::pollLines() {
+    for (auto& line : m_input.takeLines())
+        m_pending.push_back(std::move(line));
+    // Lines after a launch wait in m_pending for the application's next run.
+    while (!m_pending.empty()) {
+        auto line = std::move(m_pending.front());
+        m_pending.pop_front();
         m_input.beginOutput();
         bool goOn = handle(line);
         m_out.flush();
@@ -43,6 +57,8 @@ void InteractiveShell::poll() {
 }
 
 bool InteractiveShell::handle(const std::string& line) {
+    if (m_echo)
+        m_out << Prompt << line << "\n";
     std::optional<ScriptCommand> command;
     try {
         command = ScriptParser::parseLine(line, 1);

@@ -65,6 +65,15 @@ void PhoneWindow::stop() {
 }
 
 void PhoneWindow::tick() {
+    // An input event settles the application, which runs the loop and this timer with it.
+    if (m_inTick)
+        return;
+    m_inTick = true;
+    runFrame();
+    m_inTick = false;
+}
+
+void PhoneWindow::runFrame() {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         handleEvent(event);

@@ -43,6 +43,7 @@ public:
     static constexpr double TapSlop = 10;
 
 private:
+    void runFrame();
     graphics::Point pointAt(int x, int y) const;
     void release(int x, int y);
     void keyDown(int key);
@@ -57,6 +58,7 @@ private:
     foundation::RunLoop::TimerId m_timer = 0;
     bool m_pressed = false;
     graphics::Point m_pressPoint;
+    bool m_inTick = false;
     bool m_needsDraw = true;
     bool m_recordPending = false;
     double m_lastDraw = 0;

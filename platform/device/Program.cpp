@@ -119,11 +119,13 @@ int Program::runScript() {
 int Program::runShell() {
     CommandRunner runner(*m_device, std::filesystem::current_path());
     std::unique_ptr<LineSource> input;
-    if (::isatty(m_streams.input))
-        input = std::make_unique<TerminalLineSource>("tavrin> ", CommandLine::dataFolder() / "history");
+    bool terminal = ::isatty(m_streams.input);
+    if (terminal)
+        input = std::make_unique<TerminalLineSource>(InteractiveShell::Prompt,
+                                                     CommandLine::dataFolder() / "history");
     else
         input = std::make_unique<DescriptorLineSource>(m_streams.input);
-    InteractiveShell shell(*this, *m_device, runner, *input, m_streams.out);
+    InteractiveShell shell(*this, *m_device, runner, *input, m_streams.out, !terminal);
     shell.run();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -23,12 +24,28 @@ std::string sdlError(const std::string& what) {
     return what + ": " + SDL_GetError();
 }
 
+// SDL falls back to drivers that draw nowhere when no display answers; they count only when asked for
+// by name (SDL_VIDEODRIVER=dummy in tests).
+bool showsOnAScreen(const char* driver) {
+    std::string name = driver ? driver : "";
+    if (name != "offscreen" && name != "dummy")
+        return true;
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    return requested && name == requested;
+}
+
 } // namespace
 
 PhoneWindow::PhoneWindow(Device& device, std::function<void()> onClose)
     : m_device(device), m_onClose(std::move(onClose)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(sdlError("cannot open a window"));
+    if (!showsOnAScreen(SDL_GetCurrentVideoDriver())) {
+        std::string driver = SDL_GetCurrentVideoDriver();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot open a window: no display answers (SDL fell back to its " + driver +
+                                 " driver)");
+    }
     m_window = SDL_CreateWindow("Tavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 static_cast<int>(Device::ScreenWidth), static_cast<int>(Device::ScreenHeight),
                                 SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -5,6 +5,7 @@
 #include "foundation/UserDefaults.h"
 #include "graphics/Image.h"
 #include "location/PositionSource.h"
+#include "recorder/Recorder.h"
 #include "support/AppTemporaryFolder.h"
 #include "ui/Application.h"
 #include "ui/InterfaceLoader.h"
@@ -55,7 +56,7 @@ protected:
         argv.push_back(nullptr);
         out.str("");
         errors.str("");
-        int status = device::Program::run(static_cast<int>(all.size()), argv.data(), sampleEntry,
+        int status = device::Program::run(static_cast<int>(all.size()), argv.data(), entry,
                                           device::Program::Streams{input, out, errors});
         EXPECT_FALSE(ui::Application::shared()) << "the application is torn down when the program ends";
         return status;
@@ -63,6 +64,7 @@ protected:
 
     int runScript(const std::string& text) { return run({"--script", writeScript(text).string()}); }
 
+    device::Program::ApplicationEntry entry = sampleEntry;
     AppTemporaryFolder folder;
     std::ostringstream out;
     std::ostringstream errors;
@@ -274,6 +276,30 @@ TEST_F(ProgramTest, LocationOptionsSetThePhonesPositionBeforeLaunch) {
     EXPECT_EQ(run({"--deny-location", "--script", writeScript("launch\nexpect-log position=none").string()}),
               0)
         << errors.str();
+}
+
+TEST_F(ProgramTest, WithRecordTheRecorderGetsTheCommandsAndScreensBetweenTwoShakes) {
+    entry = [](int argc, char** argv) {
+        recorder::Recorder::setupWithAppToken("A1b2C3d4E5f6G7h8J");
+        recorder::Recorder::setShakeToRecord(true);
+        return sampleEntry(argc, argv);
+    };
+    const std::string script = "launch\nshake\ntap New note\ntype secret\nshake\ntap Details\n";
+    EXPECT_EQ(run({"--script", writeScript(script).string()}), 0) << errors.str();
+    EXPECT_FALSE(std::filesystem::exists(folder / "recordings")) << "no recorder without --record";
+
+    EXPECT_EQ(run({"--record", (folder / "recordings").string(), "--script", writeScript(script).string()}),
+              0)
+        << errors.str();
+    EXPECT_FALSE(recorder::Recorder::shared()) << "the recorder goes with the program";
+    auto recording = folder / "recordings" / "recording-001";
+    std::ifstream events(recording / "events.log");
+    std::string text((std::istreambuf_iterator<char>(events)), {});
+    EXPECT_NE(text.find("tap New note"), std::string::npos) << text;
+    EXPECT_NE(text.find("type (typed text)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("secret"), std::string::npos) << "typed text stays out of the recording";
+    EXPECT_EQ(text.find("Details"), std::string::npos) << "the second shake ended the recording";
+    EXPECT_TRUE(std::filesystem::exists(recording / "screen-0001.png"));
 }
 
 TEST(ProgramOptionsTest, TheWindowOpensWhereThereIsADisplayUnlessAScriptOrNoWindowSaysOtherwise) {

@@ -218,3 +218,31 @@ TEST(FindScreenRecordsTest, RowsShowTheStatusOfTheClassTheyWereBuiltFor) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FindScreenRecordsTest, AScreenLeftBeforeItsAnswersLivesUntilTheyArriveAndThenGoes) {
+    FindScreenFixture find;
+    auto near = FindScreenFixture::eastOfHere(100);
+    find.addStudentWithValues(
+        "ana", {{UserKeys::firstName, "Ana"},
+                {UserKeys::latitude, near.latitude},
+                {UserKeys::longitude, near.longitude},
+                {UserKeys::activeClasses, Bio},
+                {UserKeys::profilePicture, backend::Value(backend::File::create("image.png", smallPng()))}});
+    find.launch();
+    std::weak_ptr<FindTavrinsViewController> left;
+    {
+        auto screen = FindTavrinsViewController::createWithClassListHighlightedClassIndexCurrentLocation(
+            Bio, 0, FindScreenFixture::Here);
+        left = screen;
+        find.homeShell()->pushViewControllerAnimated(screen, false);
+        find.homeShell()->popViewControllerAnimated(false);
+    }
+    EXPECT_FALSE(left.expired());
+    find.settle();
+    EXPECT_TRUE(left.expired());
+    EXPECT_EQ(find.topFindScreen(), nullptr);
+}
+
+} // namespace

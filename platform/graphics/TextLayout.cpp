@@ -12,6 +12,12 @@ namespace graphics {
 
 namespace {
 
+// The phone's Helvetica Neue sets lines 1.193 em apart with the baseline 0.952 em below the top of the
+// line; Nimbus Sans, with the same widths, would set them 1 em apart, and text would neither fit the
+// views sized for it nor sit where it does on the phone.
+constexpr double kLineHeightFactor = 1.193;
+constexpr double kBaselineFactor = 0.952;
+
 struct GObjectDeleter {
     void operator()(gpointer object) const { g_object_unref(object); }
 };
@@ -95,6 +101,10 @@ LayoutPointer makeLayout(PangoContext* context, const std::string& text, const T
     LayoutPointer layout(pango_layout_new(context));
     FontDescription description = FontTable::descriptionFor(style.font);
     pango_layout_set_font_description(layout.get(), description.get());
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_line_height_new(kLineHeightFactor));
+    pango_layout_set_attributes(layout.get(), attributes);
+    pango_attr_list_unref(attributes);
     pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
     if (wraps(width))
         pango_layout_set_width(layout.get(), static_cast<int>(std::lround(width * PANGO_SCALE)));
@@ -165,7 +175,8 @@ void TextLayout::draw(cairo_t* cairo, const std::string& text, const TextStyle& 
         cairo_clip(cairo);
     }
     cairo_set_source_rgba(cairo, style.color.red, style.color.green, style.color.blue, style.color.alpha);
-    cairo_move_to(cairo, rect.x(), rect.y());
+    double baseline = static_cast<double>(pango_layout_get_baseline(layout.get())) / PANGO_SCALE;
+    cairo_move_to(cairo, rect.x(), rect.y() + kBaselineFactor * style.font.pointSize() - baseline);
     pango_cairo_show_layout(cairo, layout.get());
     cairo_restore(cairo);
 }

@@ -67,10 +67,10 @@ TEST(ImageContextTest, InitialsPictureIsWhiteLettersCentredOnLightGrey) {
 
         Box box = whitePixels(*image);
         ASSERT_GT(box.count, 10);
-        // The ink sits around the centre: Nimbus Sans capitals are a little above the line box's middle.
+        // Capitals sit in the middle of their line box, as they do on the phone.
         double inkMidX = (box.minX + box.maxX) / 2.0, inkMidY = (box.minY + box.maxY) / 2.0;
-        EXPECT_NEAR(inkMidX, c.size.width / 2, c.size.width * 0.08);
-        EXPECT_NEAR(inkMidY, c.size.height / 2, c.size.height * 0.15);
+        EXPECT_NEAR(inkMidX, c.size.width / 2, c.size.width * 0.06);
+        EXPECT_NEAR(inkMidY, c.size.height / 2, c.size.height * 0.06);
         EXPECT_GT(box.maxX - box.minX, c.fontSize * 0.8) << "two letters side by side";
     }
 }

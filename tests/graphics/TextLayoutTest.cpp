@@ -20,7 +20,7 @@ const std::string kLongMessage =
 
 TEST(TextLayoutTest, WrapsAtTheWidthWithUnboundedHeight) {
     double line = TextLayout::lineHeight(kBubbleFont);
-    ASSERT_GT(line, 10);
+    EXPECT_NEAR(line, 14 * 1.193, 0.01) << "lines as far apart as the phone sets them";
 
     Size wrapped = TextLayout::sizeThatFits(kLongMessage, kBubbleFont, 200);
     EXPECT_LE(wrapped.width, 200);

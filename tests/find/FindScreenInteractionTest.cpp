@@ -72,7 +72,10 @@ TEST_F(FindScreenInteractionTest, SwipesMoveThePickerOneClassAndStopAtTheEnds) {
         EXPECT_EQ(selectedClass(), steps[i].selected);
         EXPECT_EQ(shownTitles(), steps[i].rows);
     }
-    find.driver().expect("Ana K. @ Library");
+    // Over a row the swipe moves the picker as well; rows offer no Delete action.
+    find.driver().swipe(ui::SwipeDirection::Left, "Ana K. @ Library");
+    EXPECT_EQ(selectedClass(), 1u);
+    EXPECT_FALSE(find.driver().isVisible("Delete"));
 }
 
 TEST_F(FindScreenInteractionTest, AStudentInTwoClassesIsFoundOnceAndShowsEachClassesStatus) {

@@ -46,6 +46,10 @@ void ScrollView::setContentOffsetAnimated(graphics::Point offset, bool animated)
 
 void ScrollView::setContentInset(const graphics::EdgeInsets& inset) {
     m_contentInset = inset;
+    // Smaller insets leave less room to scroll: an offset now beyond the content comes back inside it.
+    auto inside = clamped(contentOffset());
+    if (inside != contentOffset())
+        setContentOffset(inside);
 }
 
 void ScrollView::setSystemInset(const graphics::EdgeInsets& inset) {

@@ -326,6 +326,48 @@ TEST_F(TableViewTest, ScrollingToARowStaysWithinTheContentInset) {
     EXPECT_DOUBLE_EQ(table->contentOffset().y, 100 * 44 + 49 - 667);
 }
 
+// Less room to scroll brings an offset that is now beyond the content back inside it; more room moves
+// nothing.
+TEST_F(TableViewTest, ASmallerContentInsetBringsTheOffsetBackWithinTheContent) {
+    struct Case {
+        std::size_t rows;
+        double offsetWithInset;
+        double offsetWithout;
+    };
+    for (const auto& [rows, offsetWithInset, offsetWithout] : std::vector<Case>{
+             {100, 99 * 44, 100 * 44 - 667}, // a long list comes back to its end
+             {3, 2 * 44, 0},                 // a list shorter than the screen comes back to its top
+         }) {
+        auto screen = ListScreen::create({rowsNamed("R", rows)});
+        show(screen);
+        auto table = screen->table;
+        table->setContentInset({0, 0, 667 - 44, 0});
+        table->scrollToRowAtIndexPathAtScrollPositionAnimated({rows - 1, 0}, ui::TableViewScrollPosition::Top,
+                                                              false);
+        ASSERT_DOUBLE_EQ(table->contentOffset().y, offsetWithInset) << rows;
+        table->setContentInset({0, 0, 667, 0});
+        EXPECT_DOUBLE_EQ(table->contentOffset().y, offsetWithInset) << rows;
+        table->setContentInset({0, 0, 0, 0});
+        EXPECT_DOUBLE_EQ(table->contentOffset().y, offsetWithout) << rows;
+    }
+}
+
+// A finger taps a row that shows whole where it is, also when the content inset leaves no room for
+// it; only a row out of sight is scrolled to first.
+TEST_F(TableViewTest, TheDriverTapsAWholeRowOnScreenWithoutScrolling) {
+    auto screen = ListScreen::create({rowsNamed("A", 40)});
+    show(screen);
+    auto table = screen->table;
+    table->setContentInset({0, 0, 667 - 44, 0});
+    fixture.driver().tapRow(3);
+    EXPECT_EQ(table->contentOffset().y, 0);
+    EXPECT_EQ(table->indexPathsForSelectedRows(), std::vector<IndexPath>{IndexPath(3, 0)});
+
+    fixture.driver().tapRow(30);
+    EXPECT_GT(table->contentOffset().y, 0);
+    EXPECT_EQ(table->indexPathsForSelectedRows(), std::vector<IndexPath>{IndexPath(30, 0)});
+}
+
 TEST_F(TableViewTest, EditingAllowsSelectingSeveralRowsByTapping) {
     auto screen = ListScreen::create({rowsNamed("A", 4)});
     screen->setUpTable = [](const std::shared_ptr<ui::TableView>& table) {

@@ -211,11 +211,14 @@ double SelectClassesViewController::tableViewHeightForRowAtIndexPath(const std::
 std::shared_ptr<ui::TableViewCell>
 SelectClassesViewController::tableViewCellForRowAtIndexPath(const std::shared_ptr<ui::TableView>& tableView,
                                                             const ui::IndexPath& indexPath) {
-    const auto& title = m_currentClasses.at(indexPath.row());
-    auto record = recordFor(title);
+    // A row of a list that changed before the table was reloaded shows nothing until the reload.
+    auto title = listedTitleAt(static_cast<std::int64_t>(indexPath.row()));
+    if (!title)
+        return inactiveCellFor(tableView, "");
+    auto record = recordFor(*title);
     if (record && record->active())
-        return activeCellFor(tableView, title, *record, indexPath.row());
-    return inactiveCellFor(tableView, title);
+        return activeCellFor(tableView, *title, *record, indexPath.row());
+    return inactiveCellFor(tableView, *title);
 }
 
 std::shared_ptr<ui::TableViewCell>

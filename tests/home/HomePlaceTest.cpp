@@ -196,12 +196,15 @@ TEST_F(HomePlaceTest, AnEmptyListOfPositionsIsIgnored) {
     EXPECT_FALSE(home.currentUser()->isDirty());
 }
 
-TEST_F(HomePlaceTest, DISABLED_TheLatestOfSeveralPositionsCounts) {
-    auto screen = home.home();
-    home.device().positionSource()->setLocation(farAway.latitude, farAway.longitude);
-    screen->locationManagerDidUpdateLocations(screen->lm(), {farAway, campus, cafe});
+// Moves within one turn of the main loop reach the screen as one update, oldest first.
+TEST_F(HomePlaceTest, TheLatestOfSeveralPositionsCounts) {
+    auto source = home.device().positionSource();
+    for (const auto& position : {farAway, campus, cafe})
+        source->setLocation(position.latitude, position.longitude);
     home.settle();
-    EXPECT_EQ(screen->coord(), cafe);
+    EXPECT_EQ(home.home()->coord(), cafe);
+    expectStoredPosition(home.stored(), cafe);
+    EXPECT_EQ(home.stored().at(UserKeys::locationName), "Bean Counter Café");
 }
 
 // After log-out the old home screen goes on, but the store takes nothing from it any more.

@@ -8,6 +8,8 @@
 #include "home/EnrolledClass.h"
 #include "home/SelectClassesSelectedWithTextFieldTableViewCell.h"
 #include "home/SelectClassesViewController.h"
+#include "shell/AppDelegate.h"
+#include "shell/tvTabBarController.h"
 #include "widgets/MultiLineFieldTextView.h"
 
 #include "backend/User.h"
@@ -35,14 +37,20 @@ protected:
     HomeScreenFixture home;
 };
 
-TEST_F(HomeStaleRowsTest, DISABLED_AListThatShrankOnTheMeTabWhileARowWasEdited) {
+TEST_F(HomeStaleRowsTest, AListThatShrankOnTheMeTabWhileARowWasEdited) {
     home.launchWithClasses({"ART 101", "BIO 180", "CSE 142"});
     home.enterPlace("Halvorsen Library");
     home.driver().tapRow(2);
     home.driver().type("loops");
+    ASSERT_EQ(home.home()->editCellIndex(), 2);
 
-    // Leaving the tab ends the editing; the list shrinks while the Me tab is shown.
-    home.driver().selectTab("Me");
+    // The keyboard covers the tab bar, so the Me tab is chosen by the tab bar controller itself, as
+    // the application's own code would. Leaving the tab ends the editing, which commits the status
+    // of the class the row still shows; the list shrinks while the Me tab is shown.
+    home.app().appDelegate()->tabBarController()->setSelectedIndex(2);
+    home.settle();
+    EXPECT_EQ(home.editedStatusField(), nullptr);
+    EXPECT_EQ(home.stored().at(UserKeys::activeClasses), Json::array({"CSE 142"}));
     home.setLocalClasses({"ART 101"});
     home.driver().selectTab("Home");
 
@@ -87,6 +95,7 @@ TEST_F(HomeStaleRowsTest, AFieldWhoseRowNoLongerNamesItsClassCommitsNothing) {
     const std::vector<StaleCase> cases{
         {"the row is gone", {"ART 101"}},
         {"the row shows another class", {"ART 101", "CSE 142", "BIO 180"}},
+        {"the row names a class without a record", {"ART 101", "MATH 999", "CSE 142"}},
         {"no classes at all", {}},
     };
     home.launchWithClasses({"ART 101", "BIO 180", "CSE 142"});

@@ -41,7 +41,7 @@ protected:
     HomeScreenFixture home;
 };
 
-TEST_F(SelectClassesDeactivationTest, DISABLED_NoChangesNothing) {
+TEST_F(SelectClassesDeactivationTest, NoChangesNothing) {
     askToDeactivate(1, "BIO 180");
     home.driver().tapAlertAction("No");
 
@@ -53,7 +53,7 @@ TEST_F(SelectClassesDeactivationTest, DISABLED_NoChangesNothing) {
     EXPECT_FALSE(home.currentUser()->isDirty());
 }
 
-TEST_F(SelectClassesDeactivationTest, DISABLED_YesRemovesTheClassFromBothListsAtItsPosition) {
+TEST_F(SelectClassesDeactivationTest, YesRemovesTheClassFromBothListsAtItsPosition) {
     askToDeactivate(1, "BIO 180");
     home.driver().tapAlertAction("Yes");
 

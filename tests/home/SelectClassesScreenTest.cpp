@@ -105,9 +105,16 @@ TEST_F(SelectClassesScreenTest, EachListedClassIsAnInactiveRowInListOrder) {
     EXPECT_EQ(stored.at(UserKeys::activeClasses), nlohmann::json::array());
     EXPECT_EQ(screen->locationField()->placeholder(), "Where are you?");
     EXPECT_EQ(screen->editCellIndex(), -1);
+    // The place field sits at the top, the table below it down to the bottom of the screen's view.
+    auto field = screen->locationField()->convertRectToView(screen->locationField()->bounds(), nullptr);
+    auto list = table->convertRectToView(table->bounds(), nullptr);
+    auto root = screen->view()->convertRectToView(screen->view()->bounds(), nullptr);
+    EXPECT_LE(field.maxY(), list.minY());
+    EXPECT_EQ(list.maxY(), root.maxY());
+    EXPECT_EQ(list.width(), root.width());
 }
 
-TEST_F(SelectClassesScreenTest, DISABLED_AClassRemovedOnTheMeTabLeavesBothListsAtTheNextAppearance) {
+TEST_F(SelectClassesScreenTest, AClassRemovedOnTheMeTabLeavesBothListsAtTheNextAppearance) {
     home.launchWithClasses({"ART 101", "BIO 180", "CSE 142"});
     home.enterPlace("Halvorsen Library");
     home.activate(0, "sketching");

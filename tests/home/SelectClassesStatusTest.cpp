@@ -100,7 +100,7 @@ TEST_F(SelectClassesStatusTest, AnEmptyStatusPutsTheRowBackAndPublishesNothing) 
     EXPECT_FALSE(home.currentUser()->isDirty());
 }
 
-TEST_F(SelectClassesStatusTest, DISABLED_ANewStatusForAPublishedClassReplacesItInPlace) {
+TEST_F(SelectClassesStatusTest, ANewStatusForAPublishedClassReplacesItInPlace) {
     home.activate(0, "sketching");
     home.activate(1, "cells");
     home.activate(2, "loops");
@@ -119,8 +119,7 @@ TEST_F(SelectClassesStatusTest, DISABLED_ANewStatusForAPublishedClassReplacesItI
     EXPECT_EQ(home.home()->activeClasses(), 3u);
 }
 
-TEST_F(SelectClassesStatusTest,
-       DISABLED_AClearedStatusMakesTheRowInactiveAndTheListsWaitForTheNextAppearance) {
+TEST_F(SelectClassesStatusTest, AClearedStatusMakesTheRowInactiveAndTheListsWaitForTheNextAppearance) {
     home.activate(0, "sketching");
     home.activate(1, "cells");
 
@@ -156,7 +155,7 @@ TEST_F(SelectClassesStatusTest, TheReturnKeyEndsEditingAndInsertsNothing) {
 }
 
 // While a field is edited, a tap on a row only ends the editing: the row is not selected.
-TEST_F(SelectClassesStatusTest, DISABLED_ATapOnAnotherRowWhileEditingOnlyEndsTheEditing) {
+TEST_F(SelectClassesStatusTest, ATapOnAnotherRowWhileEditingOnlyEndsTheEditing) {
     home.driver().tapRow(0);
     home.driver().type("sketching");
     home.driver().tapRow(1);

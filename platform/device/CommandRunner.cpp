@@ -6,6 +6,7 @@
 #include "device/DriverError.h"
 #include "device/RecordingFeed.h"
 #include "foundation/UserDefaults.h"
+#include "graphics/Image.h"
 #include "recorder/Recorder.h"
 #include "ui/Animator.h"
 #include "ui/Window.h"
@@ -179,6 +180,9 @@ void CommandRunner::copyPhoto(const std::string& file) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(source, error))
         throw DriverError("No picture file " + quoted(source.string()) + " to copy into the photo library");
+    // The library would list a file that is no picture and fail only when it is picked.
+    if (!graphics::Image::fromFile(source))
+        throw DriverError(quoted(source.string()) + " is not a picture the phone can read (PNG or JPEG)");
     auto target = m_device.photoLibraryFolder() / source.filename();
     std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
     if (error)

@@ -114,6 +114,7 @@ TEST_F(ProgramTest, TheFirstFailureEndsTheScriptWithItsLineWhatWasExpectedAndWha
         {"expect-log nothing like this", "Expected a log line containing"},
         {"pick-photo cat.png", "No image picker"},
         {"photo missing.png", "No picture file"},
+        {"photo test.script", "is not a picture"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.failing);

@@ -1,11 +1,15 @@
 #include "device/TerminalLineSource.h"
 
+#include "device/ScriptParser.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <poll.h>
 #include <readline/history.h>
 #include <readline/readline.h>
+#include <string_view>
 #include <unistd.h>
 #include <utility>
 
@@ -21,6 +25,21 @@ TerminalLineSource*& activeSource() {
 
 constexpr int HistoryLength = 1000;
 
+// Tab completes the command names.
+char* completeCommand(const char* text, int state) {
+    static std::size_t next = 0;
+    if (state == 0)
+        next = 0;
+    const auto& names = ScriptParser::commandNames();
+    std::string_view prefix(text);
+    while (next < names.size()) {
+        const auto& name = names[next++];
+        if (name.starts_with(prefix))
+            return strdup(name.c_str());
+    }
+    return nullptr;
+}
+
 } // namespace
 
 TerminalLineSource::TerminalLineSource(std::string prompt, std::filesystem::path historyFile)
@@ -29,10 +48,18 @@ TerminalLineSource::TerminalLineSource(std::string prompt, std::filesystem::path
     using_history();
     stifle_history(HistoryLength);
     read_history(m_historyFile.c_str());
+    rl_completion_entry_function = completeCommand;
     rl_callback_handler_install(m_prompt.c_str(), &TerminalLineSource::lineCompleted);
 }
 
 TerminalLineSource::~TerminalLineSource() {
+    if (!m_ended) {
+        // Leaves the terminal on an empty line rather than after a prompt nobody answers.
+        rl_save_prompt();
+        rl_replace_line("", 0);
+        rl_redisplay();
+        rl_restore_prompt();
+    }
     rl_callback_handler_remove();
     std::error_code error;
     std::filesystem::create_directories(m_historyFile.parent_path(), error);

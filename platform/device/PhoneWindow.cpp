@@ -5,6 +5,7 @@
 #include "device/DriverError.h"
 #include "device/RecordingFeed.h"
 #include "device/Renderer.h"
+#include "device/ScreenReader.h"
 #include "ui/Animator.h"
 #include "ui/Window.h"
 
@@ -96,7 +97,7 @@ void PhoneWindow::runFrame() {
         handleEvent(event);
     bool animating = ui::Animator::pendingEndTime().has_value();
     double now = m_device.runLoop().now();
-    if (m_needsDraw || animating || now - m_lastDraw >= RefreshInterval)
+    if (m_needsDraw || animating || screenTextChanged() || now - m_lastDraw >= RefreshInterval)
         draw();
     // Animations still draw one more frame at their end values.
     m_needsDraw = animating;
@@ -138,6 +139,15 @@ void PhoneWindow::handleEvent(const SDL_Event& event) {
     default:
         break;
     }
+}
+
+bool PhoneWindow::screenTextChanged() {
+    auto window = m_device.window();
+    auto text = window ? ScreenReader(*window).describe() : std::string();
+    if (text == m_screenText)
+        return false;
+    m_screenText = std::move(text);
+    return true;
 }
 
 graphics::Point PhoneWindow::pointAt(int x, int y) const {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 struct SDL_Window;
 union SDL_Event;
@@ -17,8 +18,8 @@ class Device;
 // The phone on the desktop: an SDL2 window at the screen's aspect that shows the application and
 // takes its input. A click is a tap, a drag a swipe, typed text goes to the first responder, Return
 // is the return key, Backspace deletes, Escape goes back. The window is redrawn after input, on every
-// frame while animations run, and a few times a second otherwise (for changes made by work that
-// finishes later). Closing the window quits the application.
+// frame while animations run, as soon as the screen's text changes (work that finished later), and
+// twice a second whatever happens. Closing the window quits the application.
 class PhoneWindow {
 public:
     // Opens the window; throws std::runtime_error when there is no display to open it on.
@@ -38,12 +39,14 @@ public:
 
     SDL_Window* sdlWindow() const { return m_window; }
     static constexpr double FrameInterval = 1.0 / 60;
-    static constexpr double RefreshInterval = 0.25;
+    static constexpr double RefreshInterval = 0.5;
     // A press that moves less than this many points is a tap.
     static constexpr double TapSlop = 10;
 
 private:
     void runFrame();
+    // Whether the screen's text differs from the last frame's: work finishing later changed it.
+    bool screenTextChanged();
     graphics::Point pointAt(int x, int y) const;
     void release(int x, int y);
     void keyDown(int key);
@@ -62,6 +65,7 @@ private:
     bool m_needsDraw = true;
     bool m_recordPending = false;
     double m_lastDraw = 0;
+    std::string m_screenText;
 };
 
 } // namespace device

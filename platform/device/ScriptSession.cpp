@@ -14,7 +14,7 @@ int ScriptSession::run(std::ostream& errors) {
     while (m_next < m_commands.size() && !m_failure) {
         const auto& command = m_commands[m_next++];
         if (command.name == "launch")
-            m_host.runApplication([this] { runWhileLaunched(); });
+            launch(command);
         else if (command.name != "quit")
             runCommand(command);
     }
@@ -22,6 +22,15 @@ int ScriptSession::run(std::ostream& errors) {
         return 0;
     errors << *m_failure << (m_failure->ends_with('\n') ? "" : "\n");
     return 1;
+}
+
+void ScriptSession::launch(const ScriptCommand& command) {
+    try {
+        m_host.runApplication([this] { runWhileLaunched(); });
+    } catch (const std::exception& error) {
+        if (!m_failure)
+            m_failure = "line " + std::to_string(command.line) + ": the application failed: " + error.what();
+    }
 }
 
 void ScriptSession::runWhileLaunched() {

@@ -24,6 +24,7 @@ public:
     int run(std::ostream& errors);
 
 private:
+    void launch(const ScriptCommand& command);
     void runWhileLaunched();
     bool runCommand(const ScriptCommand& command);
 

@@ -185,6 +185,14 @@ TEST_F(ProgramTest, QuitEndsTheApplicationAndLaunchStartsItAfresh) {
     EXPECT_NE(errors.str().find("is the application launched?"), std::string::npos) << errors.str();
 }
 
+TEST_F(ProgramTest, AnApplicationThatCannotStartFailsTheLaunchLine) {
+    entry = [](int argc, char** argv) {
+        return ui::applicationMain(argc, argv, "NoSuchDelegate");
+    };
+    EXPECT_EQ(runScript("location 1 1\nlaunch\nexpect Notes\n"), 1);
+    EXPECT_EQ(errors.str().rfind("line 2: the application failed: ", 0), 0u) << errors.str();
+}
+
 TEST_F(ProgramTest, ScreenShotPhotoAndWaitDoWhatTheySay) {
     // A small PNG of the screen itself serves as the photo to copy.
     EXPECT_EQ(runScript("launch\nshot " + (folder / "first.png").string() + "\n"), 0) << errors.str();

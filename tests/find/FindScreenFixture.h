@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,17 @@ public:
         std::vector<Row> rows;
         bool operator==(const Section&) const = default;
     };
+    friend void PrintTo(const Row& row, std::ostream* out) {
+        *out << '"' << row.title << "\" / \"" << row.status << '"';
+    }
+    friend void PrintTo(const Section& section, std::ostream* out) {
+        *out << section.title << ": {";
+        for (const auto& row : section.rows) {
+            PrintTo(row, out);
+            *out << ' ';
+        }
+        *out << '}';
+    }
 
     FindScreenFixture();
     ~FindScreenFixture();

@@ -19,11 +19,12 @@ struct FontTableEntry {
     PangoStyle style;
 };
 
-// Nimbus Sans has no light face; asking for the lighter weight picks the regular face, and would pick a
-// light one if the machine had it.
-constexpr std::array<FontTableEntry, 7> kEntries{{
+// Nimbus Sans has neither a light nor a medium face; asking for those weights picks the nearest face it
+// has, and would pick the real one if the machine had it.
+constexpr std::array<FontTableEntry, 8> kEntries{{
     {"HelveticaNeue", PANGO_WEIGHT_NORMAL, PANGO_STYLE_NORMAL},
     {"HelveticaNeue-Light", PANGO_WEIGHT_LIGHT, PANGO_STYLE_NORMAL},
+    {"HelveticaNeue-Medium", PANGO_WEIGHT_MEDIUM, PANGO_STYLE_NORMAL},
     {"HelveticaNeue-Italic", PANGO_WEIGHT_NORMAL, PANGO_STYLE_ITALIC},
     {"HelveticaNeue-Bold", PANGO_WEIGHT_BOLD, PANGO_STYLE_NORMAL},
     {"System", PANGO_WEIGHT_NORMAL, PANGO_STYLE_NORMAL},

@@ -107,7 +107,7 @@ TEST(TextLayoutTest, CentredTextStandsInTheMiddleOfItsRect) {
 TEST(FontTableTest, KnownNamesMapSilentlyAndUnknownOnesFallBackOnce) {
     foundation::LogCapture log;
     for (const char* name : {"HelveticaNeue", "HelveticaNeue-Light", "HelveticaNeue-Italic",
-                             "HelveticaNeue-Bold", "System", "System-Bold"}) {
+                             "HelveticaNeue-Medium", "HelveticaNeue-Bold", "System", "System-Bold"}) {
         EXPECT_TRUE(FontTable::contains(name)) << name;
         EXPECT_EQ(FontTable::faceFor(name).family, "Nimbus Sans");
     }

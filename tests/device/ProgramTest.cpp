@@ -10,6 +10,7 @@
 #include "ui/Application.h"
 #include "ui/InterfaceLoader.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -263,6 +264,19 @@ TEST_F(ProgramTest, WithNothingToReadTheShellEndsAtOnce) {
     EXPECT_EQ(run({"--no-window"}, empty), 0);
     ::close(empty);
     EXPECT_EQ(out.str().rfind("--\ntitle: Notes\n", 0), 0u) << out.str();
+}
+
+TEST_F(ProgramTest, TheWindowRunsTheApplicationUntilItIsClosed) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+    foundation::LogCapture log;
+    EXPECT_EQ(run({"--window"}), 0) << errors.str();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    EXPECT_TRUE(log.contains("launch: ")) << "the application ran";
+    EXPECT_EQ(out.str(), "") << "no shell with a window";
 }
 
 TEST_F(ProgramTest, UsageErrorsExitTwoAndHelpExitsZero) {

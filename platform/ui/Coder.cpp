@@ -1,6 +1,7 @@
 #include "ui/Coder.h"
 
 #include "ui/InterfaceError.h"
+#include "ui/TextAlignmentNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -158,6 +159,13 @@ graphics::Font Coder::font(const nlohmann::json& value, const std::string& what)
         !value.contains("size") || !value["size"].is_number())
         fail("'" + what + "' must be {\"name\": text, \"size\": number}");
     return graphics::Font(value["name"].get<std::string>(), value["size"].get<double>());
+}
+
+graphics::TextAlignment Coder::textAlignment(const nlohmann::json& value, const std::string& what) const {
+    auto alignment = TextAlignmentNames::alignmentNamed(string(value, what));
+    if (!alignment)
+        fail("'" + what + "' must be left, center, right, justified or natural");
+    return *alignment;
 }
 
 } // namespace ui

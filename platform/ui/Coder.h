@@ -3,6 +3,7 @@
 #include "graphics/Color.h"
 #include "graphics/Font.h"
 #include "graphics/Geometry.h"
+#include "graphics/TextStyle.h"
 
 #include <nlohmann/json.hpp>
 
@@ -38,6 +39,7 @@ public:
     graphics::EdgeInsets insets(const nlohmann::json& value, const std::string& what) const;
     graphics::Color color(const nlohmann::json& value, const std::string& what) const;
     graphics::Font font(const nlohmann::json& value, const std::string& what) const;
+    graphics::TextAlignment textAlignment(const nlohmann::json& value, const std::string& what) const;
 
     [[noreturn]] void fail(const std::string& message) const;
 

@@ -57,12 +57,9 @@ bool Label::applyProperty(const std::string& name, const nlohmann::json& value, 
         m_font = coder.font(value, name);
     else if (name == "textColor")
         m_textColor = coder.color(value, name);
-    else if (name == "textAlignment") {
-        auto alignment = TextAlignmentNames::alignmentNamed(coder.string(value, name));
-        if (!alignment)
-            coder.fail("'textAlignment' must be left, center, right, justified or natural");
-        m_alignment = *alignment;
-    } else if (name == "numberOfLines")
+    else if (name == "textAlignment")
+        m_alignment = coder.textAlignment(value, name);
+    else if (name == "numberOfLines")
         m_numberOfLines = static_cast<int>(coder.number(value, name));
     else if (name == "lineBreakMode") {
         auto mode = TextAlignmentNames::lineBreakModeNamed(coder.string(value, name));

@@ -6,7 +6,6 @@
 #include "ui/Appearance.h"
 #include "ui/Coder.h"
 #include "ui/Keyboard.h"
-#include "ui/TextAlignmentNames.h"
 #include "ui/TextEditing.h"
 #include "ui/Window.h"
 
@@ -94,7 +93,7 @@ TextRange TextField::selectedRange() const {
     return m_selection ? TextEditing::clamp(*m_selection, m_text) : TextEditing::endOf(m_text);
 }
 
-bool TextField::replace(TextRange range, const std::string& replacement) {
+bool TextField::replaceText(TextRange range, const std::string& replacement) {
     range = TextEditing::clamp(range, m_text);
     auto self = std::static_pointer_cast<TextField>(shared_from_this());
     if (auto delegate = this->delegate();
@@ -106,25 +105,6 @@ bool TextField::replace(TextRange range, const std::string& replacement) {
     foundation::NotificationCenter::defaultCenter().post(TextDidChangeNotification, self);
     sendActionsForControlEvents(ControlEvents::EditingChanged);
     return true;
-}
-
-bool TextField::insertText(const std::string& text) {
-    return replace(selectedRange(), text);
-}
-
-bool TextField::deleteBackward() {
-    auto range = selectedRange();
-    if (range.length == 0)
-        range = TextEditing::characterBefore(m_text, range.location);
-    if (range.length == 0)
-        return false;
-    return replace(range, "");
-}
-
-bool TextField::clearText() {
-    if (m_text.empty())
-        return true;
-    return replace({0, foundation::Text::utf16Length(m_text)}, "");
 }
 
 void TextField::pressReturn() {
@@ -165,12 +145,9 @@ bool TextField::applyProperty(const std::string& name, const nlohmann::json& val
         m_font = coder.font(value, name);
     else if (name == "textColor")
         m_textColor = coder.color(value, name);
-    else if (name == "textAlignment") {
-        auto alignment = TextAlignmentNames::alignmentNamed(coder.string(value, name));
-        if (!alignment)
-            coder.fail("'textAlignment' must be left, center, right, justified or natural");
-        m_alignment = *alignment;
-    } else if (name == "secureTextEntry")
+    else if (name == "textAlignment")
+        m_alignment = coder.textAlignment(value, name);
+    else if (name == "secureTextEntry")
         m_secure = coder.boolean(value, name);
     else if (name == "keyboardType") {
         auto text = coder.string(value, name);

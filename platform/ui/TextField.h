@@ -61,9 +61,6 @@ public:
     bool recognizesOwnTaps() const override { return isEnabled() && !isHidden(); }
 
     // TextInput.
-    bool insertText(const std::string& text) override;
-    bool deleteBackward() override;
-    bool clearText() override;
     void pressReturn() override;
     const std::string& currentText() const override { return m_text; }
     TextRange selectedRange() const override;
@@ -76,12 +73,11 @@ public:
 
 protected:
     TextField();
+    bool replaceText(TextRange range, const std::string& replacement) override;
     bool resignEditing(bool force) override;
     bool applyProperty(const std::string& name, const nlohmann::json& value, const Coder& coder) override;
 
 private:
-    bool replace(TextRange range, const std::string& replacement);
-
     std::string m_text;
     std::string m_placeholder;
     graphics::Font m_font{"HelveticaNeue", 17};

@@ -6,7 +6,6 @@
 #include "ui/Appearance.h"
 #include "ui/Coder.h"
 #include "ui/Keyboard.h"
-#include "ui/TextAlignmentNames.h"
 #include "ui/TextEditing.h"
 #include "ui/Window.h"
 
@@ -108,7 +107,7 @@ TextRange TextView::selectedRange() const {
     return m_selection ? TextEditing::clamp(*m_selection, m_text) : TextEditing::endOf(m_text);
 }
 
-bool TextView::replace(TextRange range, const std::string& replacement) {
+bool TextView::replaceText(TextRange range, const std::string& replacement) {
     range = TextEditing::clamp(range, m_text);
     auto self = std::static_pointer_cast<TextView>(shared_from_this());
     if (auto delegate = this->delegate();
@@ -120,25 +119,6 @@ bool TextView::replace(TextRange range, const std::string& replacement) {
         delegate->textViewDidChange(self);
     foundation::NotificationCenter::defaultCenter().post(TextDidChangeNotification, self);
     return true;
-}
-
-bool TextView::insertText(const std::string& text) {
-    return replace(selectedRange(), text);
-}
-
-bool TextView::deleteBackward() {
-    auto range = selectedRange();
-    if (range.length == 0)
-        range = TextEditing::characterBefore(m_text, range.location);
-    if (range.length == 0)
-        return false;
-    return replace(range, "");
-}
-
-bool TextView::clearText() {
-    if (m_text.empty())
-        return true;
-    return replace({0, foundation::Text::utf16Length(m_text)}, "");
 }
 
 void TextView::pressReturn() {
@@ -157,12 +137,9 @@ bool TextView::applyProperty(const std::string& name, const nlohmann::json& valu
         m_font = coder.font(value, name);
     else if (name == "textColor")
         m_textColor = coder.color(value, name);
-    else if (name == "textAlignment") {
-        auto alignment = TextAlignmentNames::alignmentNamed(coder.string(value, name));
-        if (!alignment)
-            coder.fail("'textAlignment' must be left, center, right, justified or natural");
-        m_alignment = *alignment;
-    } else if (name == "editable")
+    else if (name == "textAlignment")
+        m_alignment = coder.textAlignment(value, name);
+    else if (name == "editable")
         m_editable = coder.boolean(value, name);
     else if (name == "textContainerInset")
         m_textContainerInset = coder.insets(value, name);

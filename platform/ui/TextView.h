@@ -62,9 +62,6 @@ public:
     bool handleTap(graphics::Point point) override;
     bool recognizesOwnTaps() const override { return isEditable() && !isHidden(); }
 
-    bool insertText(const std::string& text) override;
-    bool deleteBackward() override;
-    bool clearText() override;
     void pressReturn() override;
     const std::string& currentText() const override { return m_text; }
     TextRange selectedRange() const override;
@@ -75,12 +72,11 @@ public:
 
 protected:
     TextView();
+    bool replaceText(TextRange range, const std::string& replacement) override;
     bool resignEditing(bool force) override;
     bool applyProperty(const std::string& name, const nlohmann::json& value, const Coder& coder) override;
 
 private:
-    bool replace(TextRange range, const std::string& replacement);
-
     std::string m_text;
     graphics::Font m_font{"HelveticaNeue", 12};
     graphics::Color m_textColor = graphics::Color::black();

@@ -1,8 +1,9 @@
 #include "device/CommandLine.h"
 
+#include "device/DecimalNumber.h"
+
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,21 +11,13 @@ namespace device {
 
 namespace {
 
-std::optional<double> number(const std::string& text) {
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 // "LAT,LON" in degrees.
 std::optional<location::Position> position(const std::string& text) {
     auto comma = text.find(',');
     if (comma == std::string::npos)
         return std::nullopt;
-    auto latitude = number(text.substr(0, comma));
-    auto longitude = number(text.substr(comma + 1));
+    auto latitude = DecimalNumber::parse(text.substr(0, comma));
+    auto longitude = DecimalNumber::parse(text.substr(comma + 1));
     if (!latitude || !longitude || std::abs(*latitude) > 90 || std::abs(*longitude) > 180)
         return std::nullopt;
     return location::Position{*latitude, *longitude};

@@ -1,5 +1,6 @@
 #include "device/CommandRunner.h"
 
+#include "device/DecimalNumber.h"
 #include "device/Device.h"
 #include "device/DevicePositionSource.h"
 #include "device/Driver.h"
@@ -14,11 +15,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <functional>
 #include <map>
-#include <system_error>
 #include <thread>
 
 namespace device {
@@ -48,9 +47,7 @@ ui::SwipeDirection direction(const std::string& name) {
 
 // The parser has checked the form already.
 double number(const std::string& text) {
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+    return DecimalNumber::parse(text).value_or(0);
 }
 
 void sleepBriefly(double seconds) {

@@ -1,11 +1,11 @@
 #include "device/ScriptParser.h"
 
+#include "device/DecimalNumber.h"
 #include "device/ScriptSyntaxError.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -141,14 +141,6 @@ private:
     std::size_t m_line;
 };
 
-std::optional<double> number(const std::string& text) {
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 bool isIndex(const std::string& text) {
     return !text.empty() && text.size() < 10 &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -213,15 +205,15 @@ std::string readArgument(ArgumentReader& reader, Argument argument, const std::s
             expected(word);
         break;
     case Argument::Seconds:
-        if (auto value = number(word); !value || *value < 0)
+        if (auto value = DecimalNumber::parse(word); !value || *value < 0)
             expected(word);
         break;
     case Argument::Latitude:
-        if (auto value = number(word); !value || std::abs(*value) > 90)
+        if (auto value = DecimalNumber::parse(word); !value || std::abs(*value) > 90)
             expected(word);
         break;
     case Argument::Longitude:
-        if (auto value = number(word); !value || std::abs(*value) > 180)
+        if (auto value = DecimalNumber::parse(word); !value || std::abs(*value) > 180)
             expected(word);
         break;
     case Argument::Direction:

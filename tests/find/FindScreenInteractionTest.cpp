@@ -154,7 +154,19 @@ TEST_F(FindScreenInteractionTest, ComingBackFromAConversationKeepsTheSelectedCla
     find.driver().expect("Find Tavrins");
 }
 
+// Hears "Conversation Began" from the moment it starts until it is destroyed.
 struct Listener : foundation::Object {
+    static std::shared_ptr<Listener> start() {
+        auto listener = std::make_shared<Listener>();
+        foundation::NotificationCenter::defaultCenter().addObserver(
+            listener, ConversationViewController::ConversationBeganNotification,
+            [raw = listener.get()](const foundation::Notification& notification) {
+                raw->heard.push_back(std::dynamic_pointer_cast<Message>(notification.object));
+            });
+        return listener;
+    }
+    ~Listener() override { foundation::NotificationCenter::defaultCenter().removeObserver(this); }
+
     std::vector<std::shared_ptr<Message>> heard;
 };
 
@@ -162,12 +174,7 @@ TEST_F(FindScreenInteractionTest, LeavingAConversationWithTwoOrMoreMessagesAnnou
     addClassmates();
     find.launch();
     find.open(classes, 1);
-    auto listener = std::make_shared<Listener>();
-    foundation::NotificationCenter::defaultCenter().addObserver(
-        listener, ConversationViewController::ConversationBeganNotification,
-        [raw = listener.get()](const foundation::Notification& notification) {
-            raw->heard.push_back(std::dynamic_pointer_cast<Message>(notification.object));
-        });
+    auto listener = Listener::start();
 
     struct LeaveCase {
         std::vector<std::string> texts;
@@ -193,19 +200,13 @@ TEST_F(FindScreenInteractionTest, LeavingAConversationWithTwoOrMoreMessagesAnnou
     ASSERT_NE(listener->heard[0]->sender(), nullptr);
     EXPECT_EQ(listener->heard[0]->sender()->username(), "ben");
     EXPECT_EQ(listener->heard[1]->message(), "b");
-    foundation::NotificationCenter::defaultCenter().removeObserver(listener.get());
 }
 
 TEST_F(FindScreenInteractionTest, AnotherTabLeavesTheConversationWithoutAnnouncingIt) {
     addClassmates();
     find.launch();
     find.open(classes, 1);
-    auto listener = std::make_shared<Listener>();
-    foundation::NotificationCenter::defaultCenter().addObserver(
-        listener, ConversationViewController::ConversationBeganNotification,
-        [raw = listener.get()](const foundation::Notification& notification) {
-            raw->heard.push_back(std::dynamic_pointer_cast<Message>(notification.object));
-        });
+    auto listener = Listener::start();
     find.driver().tapRow(0);
     auto conversation = std::dynamic_pointer_cast<ConversationViewController>(find.topScreen());
     ASSERT_NE(conversation, nullptr);
@@ -219,26 +220,19 @@ TEST_F(FindScreenInteractionTest, AnotherTabLeavesTheConversationWithoutAnnounci
     find.driver().back();
     ASSERT_EQ(listener->heard.size(), 1u);
     EXPECT_EQ(listener->heard[0]->message(), "there");
-    foundation::NotificationCenter::defaultCenter().removeObserver(listener.get());
 }
 
 TEST_F(FindScreenInteractionTest, TheComposeCallbackAnnouncesTheMessageItWasGiven) {
     addClassmates();
     find.launch();
     auto screen = find.open(classes, 1);
-    auto listener = std::make_shared<Listener>();
-    foundation::NotificationCenter::defaultCenter().addObserver(
-        listener, ConversationViewController::ConversationBeganNotification,
-        [raw = listener.get()](const foundation::Notification& notification) {
-            raw->heard.push_back(std::dynamic_pointer_cast<Message>(notification.object));
-        });
+    auto listener = Listener::start();
     screen->sendAMessageViewControllerDidContactUserWithMessage(nullptr, screen->userData().front(), "hey");
     find.settle();
     ASSERT_EQ(listener->heard.size(), 1u);
     EXPECT_EQ(listener->heard[0]->message(), "hey");
     EXPECT_EQ(listener->heard[0]->sender(), screen->userData().front());
     EXPECT_EQ(find.topFindScreen(), screen);
-    foundation::NotificationCenter::defaultCenter().removeObserver(listener.get());
 }
 
 } // namespace

@@ -48,17 +48,17 @@ void Query::orderByAscending(const std::string& key) {
     m_orderKey = key;
 }
 
-static store::QueryDescription specFor(const Query& query) {
-    store::QueryDescription spec;
-    spec.className = query.className();
-    spec.orderKey = query.orderKey();
+static store::QueryDescription descriptionOf(const Query& query) {
+    store::QueryDescription description;
+    description.className = query.className();
+    description.orderKey = query.orderKey();
     for (auto& group : query.groups()) {
         std::vector<store::QueryDescription::Condition> conditions;
         for (auto& [key, value] : group)
             conditions.emplace_back(key, ValueCoder::encode(value));
-        spec.groups.push_back(std::move(conditions));
+        description.groups.push_back(std::move(conditions));
     }
-    return spec;
+    return description;
 }
 
 static std::optional<Error> problemOf(const Query& query, const Client& client) {
@@ -73,11 +73,11 @@ using Records = std::vector<store::RecordData>;
 
 // Every page until one comes back short, each record once.
 static Result<Records> findAll(store::Store& store, const store::Credentials& credentials,
-                               const store::QueryDescription& spec, std::size_t pageSize) {
+                               const store::QueryDescription& description, std::size_t pageSize) {
     Records records;
     std::set<std::string> seen;
     for (std::size_t offset = 0;; offset += pageSize) {
-        auto page = store.find(credentials, spec, offset, pageSize);
+        auto page = store.find(credentials, description, offset, pageSize);
         if (!page.ok())
             return page.error();
         for (auto& record : page.value()) {
@@ -99,8 +99,9 @@ void Query::findObjectsInBackground(FindCompletion completion) {
         return;
     }
     std::function<Result<Records>()> work = [store = client.store(), credentials = client.credentials(),
-                                             spec = specFor(*this), pageSize = client.findPageSize()] {
-        return findAll(*store, credentials, spec, pageSize);
+                                             description = descriptionOf(*this),
+                                             pageSize = client.findPageSize()] {
+        return findAll(*store, credentials, description, pageSize);
     };
     std::function<void(Result<Records>)> done = [completion = std::move(completion)](Result<Records> result) {
         if (!result.ok()) {
@@ -128,7 +129,7 @@ std::shared_ptr<backend::Object> Query::getFirstObject(std::optional<Error>& err
     error = problemOf(*this, client);
     if (error)
         return nullptr;
-    auto page = client.store()->find(client.credentials(), specFor(*this), 0, 1);
+    auto page = client.store()->find(client.credentials(), descriptionOf(*this), 0, 1);
     if (!page.ok()) {
         error = page.error();
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include "location/Position.h"
 #include "messaging/ConversationViewControllerDelegate.h"
+#include "messaging/SendAMessageViewControllerDelegate.h"
 #include "picker/PickerViewDataSource.h"
 #include "picker/PickerViewDelegate.h"
 #include "shell/tvModalNavigationControllerDelegate.h"
@@ -25,7 +26,6 @@ class PickerView;
 namespace ui {
 class TableView;
 }
-class SendAMessageViewController;
 class User;
 
 // The other students active in the signed-in student's active classes, nearest first. The classes are
@@ -38,7 +38,8 @@ class FindTavrinsViewController : public ui::ViewController,
                                   public picker::PickerViewDataSource,
                                   public picker::PickerViewDelegate,
                                   public ConversationViewControllerDelegate,
-                                  public tvModalNavigationControllerDelegate {
+                                  public tvModalNavigationControllerDelegate,
+                                  public SendAMessageViewControllerDelegate {
 public:
     // Starts the query for every student active in any of the classes; the highlighted class is shown
     // first. An index beyond the list shows the last class.
@@ -118,7 +119,7 @@ public:
         const std::shared_ptr<tvModalNavigationController>& controller) override;
     void sendAMessageViewControllerDidContactUserWithMessage(
         const std::shared_ptr<SendAMessageViewController>& controller, const std::shared_ptr<User>& user,
-        const std::string& message);
+        const std::string& message) override;
 
     bool bindOutlet(const std::string& name, const std::shared_ptr<foundation::Object>& object) override;
     ui::ActionHandler actionNamed(const std::string& name) override;

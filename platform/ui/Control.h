@@ -32,6 +32,9 @@ public:
 
     std::shared_ptr<View> hitTest(graphics::Point point) override;
     bool handleTap(graphics::Point point) override;
+    // An enabled control takes its own tap ahead of a tap recogniser of a view above it, so a button
+    // inside a view that ends editing on a tap still acts.
+    bool recognizesOwnTaps() const override { return isEnabled() && !isHidden(); }
 
 protected:
     Control() = default;

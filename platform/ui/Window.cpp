@@ -165,7 +165,7 @@ void Window::sendTap(graphics::Point point) {
     if (!hit)
         return;
     // Gesture recognisers first: the deepest tap recogniser on the way up takes the tap, unless a text
-    // input below it takes the tap itself.
+    // input or an enabled control below it takes the tap itself.
     for (auto view = hit; view; view = view->superview()) {
         if (view->recognizesOwnTaps())
             break;

@@ -56,14 +56,23 @@ TEST_F(SampleScreenTest, TypingGoesThroughTheDelegateAndReturnAddsTheNote) {
 TEST_F(SampleScreenTest, WhileEditingATapOnlyEndsTheEditing) {
     driver.tap("New note");
     driver.type("x");
-    // The recogniser takes the tap, so the button under it does nothing.
-    driver.tap("Add");
+    // The recogniser takes a tap on a plain part of the screen, so nothing under it acts.
+    driver.tap("No notes");
     EXPECT_FALSE(fixture.device().window()->firstResponder());
     EXPECT_FALSE(fixture.device().keyboard()->isShown());
     driver.expect("No notes");
     // Without editing, the button works.
     driver.tap("Add");
     driver.expect("1 note");
+}
+
+TEST_F(SampleScreenTest, WhileEditingAButtonTakesItsOwnTap) {
+    driver.tap("New note");
+    driver.type("x");
+    // As on the phone, an enabled button acts ahead of the recogniser above it; the editing goes on.
+    driver.tap("Add");
+    driver.expect("1 note");
+    EXPECT_TRUE(fixture.device().window()->firstResponder());
 }
 
 TEST_F(SampleScreenTest, AlertsAreReadAndAnsweredAndTheirHandlersRun) {

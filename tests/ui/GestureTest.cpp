@@ -11,12 +11,31 @@
 
 namespace {
 
+// A plain view that counts the taps that reach it.
+class TapCountingView : public ui::View {
+public:
+    static std::shared_ptr<TapCountingView> create(const graphics::Rect& frame) {
+        auto view = std::shared_ptr<TapCountingView>(new TapCountingView());
+        view->setFrame(frame);
+        return view;
+    }
+    int taps = 0;
+    bool handleTap(graphics::Point) override {
+        ++taps;
+        return true;
+    }
+
+private:
+    TapCountingView() = default;
+};
+
 class GestureTest : public ::testing::Test {
 protected:
     DeviceFixture fixture;
     std::shared_ptr<ui::ViewController> screen = ui::ViewController::create();
     std::shared_ptr<ui::TextField> field = ui::TextField::create({20, 100, 300, 30});
     std::shared_ptr<ui::Button> button = ui::Button::create({20, 300, 300, 40});
+    std::shared_ptr<TapCountingView> plain = TapCountingView::create({20, 400, 300, 40});
     std::shared_ptr<CountingTarget> target = CountingTarget::create();
     std::shared_ptr<ui::Window> window;
 
@@ -25,6 +44,7 @@ protected:
         button->setTitleForState("Go", ui::ControlState::Normal);
         button->addTargetActionForControlEvents(target, "tapped:", ui::ControlEvents::TouchUpInside);
         screen->view()->addSubview(button);
+        screen->view()->addSubview(plain);
         window = fixture.showWindow(screen);
     }
 };
@@ -35,15 +55,39 @@ TEST_F(GestureTest, ATapRecogniserOnTheRootEndsEditingAndCancelsTheTapBeneath) {
     screen->view()->addGestureRecognizer(recognizer);
     field->becomeFirstResponder();
 
-    window->sendTap(button->center());
+    window->sendTap(plain->center());
     EXPECT_FALSE(window->firstResponder());
-    EXPECT_EQ(target->taps, 0);
+    EXPECT_EQ(plain->taps, 0);
 
-    // Detached at run time, the button gets its taps again.
+    // Detached at run time, the view beneath gets its taps again.
     screen->view()->removeGestureRecognizer(recognizer);
+    window->sendTap(plain->center());
+    EXPECT_EQ(plain->taps, 1);
+}
+
+TEST_F(GestureTest, AnEnabledButtonTakesItsOwnTapAheadOfAnAncestorsRecogniser) {
+    auto recognizer = ui::TapGestureRecognizer::createWithTargetAction(screen->view(), "endEditing:");
+    screen->view()->addGestureRecognizer(recognizer);
+    field->becomeFirstResponder();
+
+    // The button acts and the editing goes on, as on the phone.
     window->sendTap(button->center());
     EXPECT_EQ(target->taps, 1);
     EXPECT_EQ(target->lastSender, button);
+    EXPECT_EQ(window->firstResponder(), field);
+
+    // A disabled or hidden button leaves the tap to the recogniser.
+    button->setEnabled(false);
+    window->sendTap(button->center());
+    EXPECT_EQ(target->taps, 1);
+    EXPECT_FALSE(window->firstResponder());
+
+    button->setEnabled(true);
+    button->setHidden(true);
+    field->becomeFirstResponder();
+    window->sendTap(button->center());
+    EXPECT_EQ(target->taps, 1);
+    EXPECT_FALSE(window->firstResponder());
 }
 
 TEST_F(GestureTest, ARecogniserThatDoesNotCancelLetsTheTapThrough) {
@@ -51,9 +95,9 @@ TEST_F(GestureTest, ARecogniserThatDoesNotCancelLetsTheTapThrough) {
     auto recognizer = ui::TapGestureRecognizer::createWithTargetAction(counter, "plain");
     recognizer->setCancelsTouchesInView(false);
     screen->view()->addGestureRecognizer(recognizer);
-    window->sendTap(button->center());
+    window->sendTap(plain->center());
     EXPECT_EQ(counter->plainCalls, 1);
-    EXPECT_EQ(target->taps, 1);
+    EXPECT_EQ(plain->taps, 1);
 }
 
 TEST_F(GestureTest, SwipesGoToTheRecogniserOfTheirDirection) {

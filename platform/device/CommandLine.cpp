@@ -1,6 +1,8 @@
 #include "device/CommandLine.h"
 
 #include "device/DecimalNumber.h"
+#include "device/PhotoLibrary.h"
+#include "graphics/Image.h"
 
 #include <CLI/CLI.hpp>
 
@@ -21,6 +23,15 @@ std::optional<location::Position> position(const std::string& text) {
     if (!latitude || !longitude || std::abs(*latitude) > 90 || std::abs(*longitude) > 180)
         return std::nullopt;
     return location::Position{*latitude, *longitude};
+}
+
+// A plain file no larger than a library photo may be, holding a picture.
+bool isReadablePicture(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return false;
+    auto size = std::filesystem::file_size(file, error);
+    return !error && size <= PhotoLibrary::MaximumFileSize && graphics::Image::fromFile(file) != nullptr;
 }
 
 bool isSet(const char* name) {
@@ -53,7 +64,7 @@ std::optional<ProgramOptions> CommandLine::parse(int argc, char** argv, std::ost
     ProgramOptions options;
     options.deviceFolder = dataFolder() / "device";
     options.backendPath = dataFolder() / "store.sqlite";
-    std::string settings, script, record, where;
+    std::string settings, script, record, where, camera;
     bool window = false, noWindow = false;
 
     CLI::App app{"Tavrin on a simulated phone: a window where there is a display, else a shell on the "
@@ -69,6 +80,8 @@ std::optional<ProgramOptions> CommandLine::parse(int argc, char** argv, std::ost
     app.add_option("--record", record, "DIR: register the user-testing recorder, writing to DIR");
     app.add_option("--location", where, "LAT,LON: where the phone is when the application starts");
     app.add_flag("--deny-location", options.denyLocation, "the phone refuses the application its position");
+    app.add_option("--camera", camera,
+                   "FILE: the phone has a camera, and each photo it takes is this picture");
 
     try {
         app.parse(argc, argv);
@@ -77,6 +90,9 @@ std::optional<ProgramOptions> CommandLine::parse(int argc, char** argv, std::ost
             if (!options.location)
                 throw CLI::ValidationError("--location", "needs LAT,LON in degrees, e.g. 45.25,19.84");
         }
+        // A camera that could never give a picture is a mistake on the command line, said at once.
+        if (!camera.empty() && !isReadablePicture(camera))
+            throw CLI::ValidationError("--camera", camera + " is not a PNG or JPEG picture that can be read");
         if (!script.empty() && window)
             throw CLI::ValidationError("--window", "a script runs without a window");
     } catch (const CLI::ParseError& error) {
@@ -91,6 +107,8 @@ std::optional<ProgramOptions> CommandLine::parse(int argc, char** argv, std::ost
         options.scriptFile = script;
     if (!record.empty())
         options.recordFolder = record;
+    if (!camera.empty())
+        options.cameraFile = camera;
     options.window = window     ? ProgramOptions::WindowChoice::Window
                      : noWindow ? ProgramOptions::WindowChoice::NoWindow
                                 : ProgramOptions::WindowChoice::Automatic;

@@ -12,6 +12,7 @@
 #include "device/ScriptSession.h"
 #include "device/ScriptSyntaxError.h"
 #include "device/TerminalLineSource.h"
+#include "graphics/Image.h"
 #include "recorder/FileRecorder.h"
 
 #include <fstream>
@@ -53,6 +54,10 @@ Program::Program(int argc, char** argv, ApplicationEntry entry, ProgramOptions o
     position->setAuthorizationRefused(m_options.denyLocation);
     if (m_options.location)
         position->setLocation(m_options.location->latitude, m_options.location->longitude);
+    if (m_options.cameraFile) {
+        // Read at each shot, so the picture can be changed while the phone runs.
+        m_device->setCamera([file = *m_options.cameraFile] { return graphics::Image::fromFile(file); });
+    }
 }
 
 Program::~Program() {

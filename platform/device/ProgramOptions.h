@@ -20,6 +20,8 @@ struct ProgramOptions {
     std::optional<std::filesystem::path> recordFolder;
     std::optional<location::Position> location;
     bool denyLocation = false;
+    // The phone's camera takes this picture (read again at each shot); no camera without it.
+    std::optional<std::filesystem::path> cameraFile;
 
     // A window when asked for, or when a display is there and neither a script nor --no-window says
     // otherwise.

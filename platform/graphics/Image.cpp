@@ -164,6 +164,25 @@ std::shared_ptr<Image> Image::squareCropped() const {
     return std::shared_ptr<Image>(new Image(square, m_scale));
 }
 
+std::shared_ptr<Image> Image::resized(int pixelWidth, int pixelHeight) const {
+    pixelWidth = std::max(pixelWidth, 1);
+    pixelHeight = std::max(pixelHeight, 1);
+    cairo_surface_t* result = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight);
+    if (!isEmpty()) {
+        cairo_t* cairo = cairo_create(result);
+        cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+        cairo_scale(cairo, static_cast<double>(pixelWidth) / m_pixelWidth,
+                    static_cast<double>(pixelHeight) / m_pixelHeight);
+        cairo_set_source_surface(cairo, m_surface, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cairo), CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(cairo_get_source(cairo), CAIRO_EXTEND_PAD);
+        cairo_paint(cairo);
+        cairo_destroy(cairo);
+        cairo_surface_flush(result);
+    }
+    return std::shared_ptr<Image>(new Image(result, m_scale));
+}
+
 void Image::drawInRect(cairo_t* cairo, const Rect& rect, double alpha) const {
     if (isEmpty() || rect.isEmpty() || alpha <= 0)
         return;

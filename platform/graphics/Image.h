@@ -61,6 +61,9 @@ public:
     std::vector<std::uint8_t> pngData() const;
     // The largest centred square of the image, at the same scale.
     std::shared_ptr<Image> squareCropped() const;
+    // The image resampled to this many pixels (at least 1 × 1), at the same scale. Smoothly filtered,
+    // so a shrunk photo keeps its detail rather than skipping pixels.
+    std::shared_ptr<Image> resized(int pixelWidth, int pixelHeight) const;
 
     // Draws the whole image scaled into rect (in the context's user space), with the given opacity.
     void drawInRect(cairo_t* cairo, const Rect& rect, double alpha = 1) const;

@@ -4,8 +4,10 @@
 #include "ui/ImagePickerEditViewController.h"
 #include "ui/ImagePickerLibraryViewController.h"
 #include "ui/PhotoSource.h"
+#include "ui/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace ui {
@@ -18,6 +20,17 @@ graphics::Rect centredSquare(const graphics::Image& picture) {
     return {static_cast<double>((picture.pixelWidth() - side) / 2),
             static_cast<double>((picture.pixelHeight() - side) / 2), static_cast<double>(side),
             static_cast<double>(side)};
+}
+
+// The kept square, no wider than the screen in pixels: a photo of many megapixels is scaled down, as
+// the phone does, so that what the application stores stays small.
+std::shared_ptr<graphics::Image> editedSquare(const graphics::Image& picture) {
+    auto square = picture.squareCropped();
+    const auto& screen = Screen::main();
+    int largest = static_cast<int>(std::lround(screen.bounds().width() * screen.scale()));
+    if (largest > 0 && square->pixelWidth() > largest)
+        return square->resized(largest, largest);
+    return square;
 }
 
 } // namespace
@@ -84,7 +97,7 @@ void ImagePickerController::pictureAccepted(const std::shared_ptr<graphics::Imag
     info.photoName = photoName;
     if (m_allowsEditing) {
         info.cropRect = centredSquare(*picture);
-        info.editedImage = picture->squareCropped();
+        info.editedImage = editedSquare(*picture);
     }
     auto picker = self();
     if (auto delegate = this->delegate())

@@ -15,7 +15,8 @@ namespace ui {
 // the installed PhotoSource. The library shows its photos by name ("Photos", with a Cancel button);
 // the camera shows "Take Photo" and "Cancel". When editing is allowed, a "Move and Scale" screen
 // follows ("Cancel" and "Choose" for a library photo, "Retake" and "Use Photo" for a camera picture)
-// and the delegate gets the centred square of the picture as the edited image as well.
+// and the delegate gets the centred square of the picture as the edited image as well, scaled down to
+// the screen's width in pixels when it is larger.
 class ImagePickerController : public NavigationController {
 public:
     static std::shared_ptr<ImagePickerController> create();

@@ -16,7 +16,7 @@ struct ImagePickerMediaInfo {
     std::string mediaType = ImageMediaType;
     std::shared_ptr<graphics::Image> originalImage;
     // Only when the picker allows editing: the part of the original the user kept (a square), and
-    // that part as an image of its own.
+    // that part as an image of its own, no wider than the screen in pixels.
     std::shared_ptr<graphics::Image> editedImage;
     std::optional<graphics::Rect> cropRect; // in the original's pixels
     // The library photo's name; empty for a camera picture.

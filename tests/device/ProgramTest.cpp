@@ -9,6 +9,7 @@
 #include "support/AppTemporaryFolder.h"
 #include "ui/Application.h"
 #include "ui/InterfaceLoader.h"
+#include "ui/PhotoSource.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -299,6 +300,33 @@ TEST_F(ProgramTest, LocationOptionsSetThePhonesPositionBeforeLaunch) {
     EXPECT_EQ(run({"--deny-location", "--script", writeScript("launch\nexpect-log position=none").string()}),
               0)
         << errors.str();
+}
+
+TEST_F(ProgramTest, WithCameraThePhoneTakesThatPictureAndWithoutItHasNoCamera) {
+    entry = [](int argc, char** argv) {
+        auto source = ui::PhotoSource::shared();
+        auto shot = source && source->isCameraAvailable() ? source->capturePhoto() : nullptr;
+        foundation::Log::write("camera: " + (shot ? std::to_string(shot->pixelWidth()) + "x" +
+                                                        std::to_string(shot->pixelHeight())
+                                                  : std::string("none")));
+        return sampleEntry(argc, argv);
+    };
+    auto png = graphics::Image::filled(12, 7, graphics::Color::accent())->pngData();
+    std::ofstream(folder / "snap.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    EXPECT_EQ(run({"--camera", (folder / "snap.png").string(), "--script",
+                   writeScript("launch\nexpect-log camera: 12x7\n").string()}),
+              0)
+        << errors.str();
+    EXPECT_EQ(run({"--script", writeScript("launch\nexpect-log camera: none\n").string()}), 0)
+        << errors.str();
+
+    // A camera file that is missing or no picture is refused before anything runs.
+    std::ofstream(folder / "notes.txt") << "not a picture";
+    for (const auto& file : {folder / "absent.png", folder / "notes.txt", folder.path()}) {
+        EXPECT_EQ(run({"--camera", file.string(), "--script", writeScript("launch\n").string()}), 2) << file;
+        EXPECT_NE(errors.str().find("--camera"), std::string::npos) << errors.str();
+    }
 }
 
 TEST_F(ProgramTest, WithRecordTheRecorderGetsTheCommandsAndScreensBetweenTwoShakes) {

@@ -220,6 +220,23 @@ TEST(ImageTest, SquareCropKeepsTheCentre) {
     EXPECT_TRUE(Image::filled(0, 5, Color::accent())->squareCropped()->isEmpty());
 }
 
+TEST(ImageTest, ResizingKeepsWhereEachColourIsAndTheScale) {
+    ImageContext context({40, 20}, true, 1);
+    context.fill({0, 0, 20, 20}, Color::rgb255(255, 0, 0));
+    context.fill({20, 0, 20, 20}, Color::rgb255(0, 0, 255));
+    auto half = context.image()->resized(20, 10);
+    EXPECT_EQ(half->pixelWidth(), 20);
+    EXPECT_EQ(half->pixelHeight(), 10);
+    EXPECT_EQ(half->scale(), 1);
+    EXPECT_EQ(half->pixelAt(2, 5), (Image::Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(half->pixelAt(17, 5), (Image::Pixel{0, 0, 255, 255}));
+    // The edges are filled, not faded into transparency.
+    EXPECT_EQ(half->pixelAt(0, 0).alpha, 255);
+    EXPECT_EQ(half->pixelAt(19, 9).alpha, 255);
+
+    EXPECT_EQ(Image::filled(4, 4, Color::accent())->resized(0, -3)->size(), (Size{1, 1}));
+}
+
 TEST(ImageTest, NamedImagesComeFromTheBundle) {
     TemporaryFolder folder;
     std::filesystem::create_directories(folder.path / "images");

@@ -169,4 +169,38 @@ TEST_F(ImagePickerTest, TheCameraIsThereOnlyWhenTheDeviceHasOne) {
     EXPECT_EQ(screen->picked->photoName, "");
 }
 
+TEST_F(ImagePickerTest, AnEditedPhotoLargerThanTheScreenIsScaledDownToItsWidthInPixels) {
+    // 1,800 × 1,000 pixels: red sides around a centred square, blue above green.
+    fixture.device().setCamera([] {
+        graphics::ImageContext context({1800, 1000}, true, 1);
+        context.fill({0, 0, 1800, 1000}, graphics::Color::rgb255(255, 0, 0));
+        context.fill({400, 0, 1000, 500}, graphics::Color::rgb255(0, 0, 255));
+        context.fill({400, 500, 1000, 500}, graphics::Color::rgb255(0, 255, 0));
+        return context.image();
+    });
+    screen->open(ui::ImagePickerControllerSourceType::Camera, true);
+    fixture.settle();
+    fixture.driver().capturePhoto();
+    ASSERT_EQ(screen->picks, 1);
+    const auto& info = *screen->picked;
+    EXPECT_EQ(info.originalImage->pixelWidth(), 1800);
+    EXPECT_EQ(info.cropRect, graphics::Rect(400, 0, 1000, 1000)) << "the crop stays in the original's pixels";
+    ASSERT_TRUE(info.editedImage);
+    EXPECT_EQ(info.editedImage->pixelWidth(), 750);
+    EXPECT_EQ(info.editedImage->pixelHeight(), 750);
+    graphics::Image::Pixel blue{0, 0, 255, 255}, green{0, 255, 0, 255};
+    EXPECT_EQ(info.editedImage->pixelAt(0, 0), blue);
+    EXPECT_EQ(info.editedImage->pixelAt(749, 300), blue);
+    EXPECT_EQ(info.editedImage->pixelAt(0, 749), green);
+    EXPECT_EQ(info.editedImage->pixelAt(749, 500), green);
+
+    // Exactly the screen's width is kept as it is.
+    fixture.device().setCamera([] { return graphics::Image::filled(750, 900, graphics::Color::accent()); });
+    screen->open(ui::ImagePickerControllerSourceType::Camera, true);
+    fixture.settle();
+    fixture.driver().capturePhoto();
+    ASSERT_EQ(screen->picks, 2);
+    EXPECT_EQ(screen->picked->editedImage->pixelWidth(), 750);
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "messaging/MessagesViewController.h"
 
+#include "messaging/MessageData.h"
+
 std::shared_ptr<MessagesViewController> MessagesViewController::create() {
     std::shared_ptr<MessagesViewController> controller(new MessagesViewController());
     controller->setTitle("Messages");
@@ -8,4 +10,5 @@ std::shared_ptr<MessagesViewController> MessagesViewController::create() {
 
 void MessagesViewController::loadData() {
     ++m_loadDataCount;
+    m_messageData = MessageData::create();
 }

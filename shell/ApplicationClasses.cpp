@@ -5,6 +5,7 @@
 #include "home/SelectClassesSelectedWithTextFieldTableViewCell.h"
 #include "home/SelectClassesTableViewCellSelected.h"
 #include "home/SelectClassesTableViewCellUnselected.h"
+#include "messaging/ConversationTableViewCell.h"
 #include "shell/AppDelegate.h"
 #include "ui/Coder.h"
 #include "widgets/MultiLineFieldTextView.h"
@@ -39,6 +40,10 @@ void registerApplicationClasses() {
         {"SelectClassesTableViewCellSelected",
          [](const nlohmann::json& values) {
              return SelectClassesTableViewCellSelected::createWithCoder(ui::Coder(values));
+         }},
+        {"ConversationTableViewCell",
+         [](const nlohmann::json& values) {
+             return ConversationTableViewCell::createWithCoder(ui::Coder(values));
          }},
     };
     for (const auto& [name, factory] : table)

@@ -6,6 +6,7 @@
 #include "home/SelectClassesTableViewCellSelected.h"
 #include "home/SelectClassesTableViewCellUnselected.h"
 #include "messaging/ConversationTableViewCell.h"
+#include "messaging/MessageTableViewCell.h"
 #include "shell/AppDelegate.h"
 #include "ui/Coder.h"
 #include "widgets/MultiLineFieldTextView.h"
@@ -44,6 +45,10 @@ void registerApplicationClasses() {
         {"ConversationTableViewCell",
          [](const nlohmann::json& values) {
              return ConversationTableViewCell::createWithCoder(ui::Coder(values));
+         }},
+        {"MessageTableViewCell",
+         [](const nlohmann::json& values) {
+             return MessageTableViewCell::createWithCoder(ui::Coder(values));
          }},
     };
     for (const auto& [name, factory] : table)

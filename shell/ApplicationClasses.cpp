@@ -5,6 +5,8 @@
 #include "home/SelectClassesSelectedWithTextFieldTableViewCell.h"
 #include "home/SelectClassesTableViewCellSelected.h"
 #include "home/SelectClassesTableViewCellUnselected.h"
+#include "messaging/ConversationTableViewCell.h"
+#include "messaging/MessageTableViewCell.h"
 #include "profile/AddAClassTableViewCell.h"
 #include "shell/AppDelegate.h"
 #include "ui/Coder.h"
@@ -44,6 +46,14 @@ void registerApplicationClasses() {
         {"SelectClassesTableViewCellSelected",
          [](const nlohmann::json& values) {
              return SelectClassesTableViewCellSelected::createWithCoder(ui::Coder(values));
+         }},
+        {"ConversationTableViewCell",
+         [](const nlohmann::json& values) {
+             return ConversationTableViewCell::createWithCoder(ui::Coder(values));
+         }},
+        {"MessageTableViewCell",
+         [](const nlohmann::json& values) {
+             return MessageTableViewCell::createWithCoder(ui::Coder(values));
          }},
     };
     for (const auto& [name, factory] : table)

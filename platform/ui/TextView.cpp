@@ -44,7 +44,9 @@ graphics::Size TextView::sizeThatFits(graphics::Size size) const {
     double textWidth =
         size.width - m_textContainerInset.left - m_textContainerInset.right - 2 * LineFragmentPadding;
     auto fitted = graphics::TextLayout::sizeThatFits(text(), textStyle(), std::max(1.0, textWidth));
-    return {size.width, fitted.height + m_textContainerInset.top + m_textContainerInset.bottom};
+    // The width the text takes (its widest line), not the width offered: a short chat bubble is narrow.
+    return {fitted.width + m_textContainerInset.left + m_textContainerInset.right + 2 * LineFragmentPadding,
+            fitted.height + m_textContainerInset.top + m_textContainerInset.bottom};
 }
 
 bool TextView::canBecomeFirstResponder() const {

@@ -47,7 +47,8 @@ public:
     std::shared_ptr<TextViewDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(const std::weak_ptr<TextViewDelegate>& delegate) { m_delegate = delegate; }
 
-    // The size the text needs within the given width (insets and padding included), height unbounded.
+    // The size the text needs when it wraps at the given width, height unbounded: its widest line and
+    // its lines' height, insets and padding included. Narrower than the given width for short text.
     graphics::Size sizeThatFits(graphics::Size size) const override;
 
     bool canBecomeFirstResponder() const override;

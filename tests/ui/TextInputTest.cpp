@@ -1,5 +1,6 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/Text.h"
+#include "graphics/TextLayout.h"
 #include "support/DeviceFixture.h"
 #include "ui/Appearance.h"
 #include "ui/TextField.h"
@@ -135,6 +136,32 @@ TEST(TextFieldTest, ReturnAsksShouldReturnAndSecureTextIsNeverShown) {
     EXPECT_EQ(delegate->returns, 1);
     EXPECT_EQ(field->text(), "pw");
     EXPECT_EQ(field->elementText(), "\u2022\u2022");
+}
+
+TEST(TextViewTest, SizeThatFitsIsTheTextsWidestLineNotTheWidthOffered) {
+    DeviceFixture fixture;
+    auto view = ui::TextView::create({0, 0, 300, 40});
+    view->setFont(graphics::Font("HelveticaNeue-Light", 14));
+    // Insets (none at the sides) and the line padding on each side come around the text.
+    const double around = 2 * ui::TextView::LineFragmentPadding;
+
+    view->setText("hi");
+    auto shortText = view->sizeThatFits({200, 1e9});
+    EXPECT_NEAR(shortText.width, graphics::TextLayout::measure("hi", view->font()).width + around, 0.01);
+    EXPECT_LT(shortText.width, 60);
+    EXPECT_NEAR(shortText.height, graphics::TextLayout::lineHeight(view->font()) + 16, 0.01);
+
+    // A text that wraps is as wide as its widest line, within the width offered.
+    view->setText("a message long enough to wrap onto a second line of the bubble at least");
+    auto wrapped = view->sizeThatFits({200, 1e9});
+    EXPECT_LE(wrapped.width, 200);
+    EXPECT_GT(wrapped.width, 150);
+    EXPECT_GT(wrapped.height, shortText.height);
+
+    // Wider insets widen the fitted size by as much.
+    view->setText("hi");
+    view->setTextContainerInset({8, 4, 8, 6});
+    EXPECT_NEAR(view->sizeThatFits({200, 1e9}).width, shortText.width + 10, 0.01);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "foundation/XMLParser.h"
 
+#include "foundation/XMLName.h"
+
 #include <expat.h>
 
 #include <algorithm>
@@ -35,60 +37,46 @@ std::shared_ptr<XMLParser> XMLParser::create(const std::string& text) {
     return create(std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-void XMLParser::splitName(const char* expatName, std::string& localName, std::string& namespaceURI,
-                          std::string& qualifiedName) const {
-    std::string name(expatName);
-    if (!m_processNamespaces) {
-        localName = name;
-        namespaceURI.clear();
-        qualifiedName.clear();
-        return;
-    }
-    // "uri\1local\1prefix", "uri\1local" or "local".
-    auto first = name.find(namespaceSeparator);
-    if (first == std::string::npos) {
-        localName = name;
-        namespaceURI.clear();
-        qualifiedName = name;
-        return;
-    }
-    namespaceURI = name.substr(0, first);
-    auto second = name.find(namespaceSeparator, first + 1);
-    localName = name.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-    qualifiedName = second == std::string::npos ? localName : name.substr(second + 1) + ":" + localName;
-}
-
 void XMLParser::startElement(void* userData, const char* name, const char** attributes) {
     auto& parser = *static_cast<XMLParser*>(userData);
     if (!parser.m_activeDelegate)
         return;
-    std::string localName, namespaceURI, qualifiedName;
-    parser.splitName(name, localName, namespaceURI, qualifiedName);
-    std::map<std::string, std::string> values;
-    for (const char** attribute = attributes; attribute && attribute[0]; attribute += 2) {
-        std::string attributeLocal, attributeURI, attributeQualified;
-        parser.splitName(attribute[0], attributeLocal, attributeURI, attributeQualified);
-        values[attributeQualified.empty() ? attributeLocal : attributeQualified] = attribute[1];
-    }
+    XMLName element(name, parser.m_processNamespaces, namespaceSeparator);
+    XMLAttributes values(attributes, parser.m_processNamespaces, namespaceSeparator);
     parser.m_activeDelegate->parserDidStartElementNamespaceURIQualifiedNameAttributes(
-        parser, localName, namespaceURI, qualifiedName, values);
+        parser, element.localName(), element.namespaceURI(), element.qualifiedName(), values);
 }
 
 void XMLParser::endElement(void* userData, const char* name) {
     auto& parser = *static_cast<XMLParser*>(userData);
     if (!parser.m_activeDelegate)
         return;
-    std::string localName, namespaceURI, qualifiedName;
-    parser.splitName(name, localName, namespaceURI, qualifiedName);
-    parser.m_activeDelegate->parserDidEndElementNamespaceURIQualifiedName(parser, localName, namespaceURI,
-                                                                          qualifiedName);
+    XMLName element(name, parser.m_processNamespaces, namespaceSeparator);
+    parser.m_activeDelegate->parserDidEndElementNamespaceURIQualifiedName(
+        parser, element.localName(), element.namespaceURI(), element.qualifiedName());
 }
 
 void XMLParser::characterData(void* userData, const char* text, int length) {
     auto& parser = *static_cast<XMLParser*>(userData);
-    if (parser.m_activeDelegate && length > 0)
-        parser.m_activeDelegate->parserFoundCharacters(parser,
-                                                       std::string(text, static_cast<std::size_t>(length)));
+    if (!parser.m_activeDelegate || length <= 0)
+        return;
+    std::string_view characters(text, static_cast<std::size_t>(length));
+    if (parser.m_cdata)
+        parser.m_cdata->append(characters);
+    else
+        parser.m_activeDelegate->parserFoundCharacters(parser, characters);
+}
+
+void XMLParser::startCDATA(void* userData) {
+    static_cast<XMLParser*>(userData)->m_cdata.emplace();
+}
+
+void XMLParser::endCDATA(void* userData) {
+    auto& parser = *static_cast<XMLParser*>(userData);
+    std::string block = std::move(parser.m_cdata).value_or(std::string());
+    parser.m_cdata.reset();
+    if (parser.m_activeDelegate)
+        parser.m_activeDelegate->parserFoundCDATA(parser, block);
 }
 
 void XMLParser::abortParsing() {
@@ -128,6 +116,7 @@ bool XMLParser::parse() {
         XML_SetReturnNSTriplet(expat, 1);
     XML_SetElementHandler(expat, &XMLParser::startElement, &XMLParser::endElement);
     XML_SetCharacterDataHandler(expat, &XMLParser::characterData);
+    XML_SetCdataSectionHandler(expat, &XMLParser::startCDATA, &XMLParser::endCDATA);
     XML_SetParamEntityParsing(expat, XML_PARAM_ENTITY_PARSING_NEVER);
     XML_SetExternalEntityRefHandler(expat, &ignoreExternalEntity);
 
@@ -162,6 +151,7 @@ bool XMLParser::parse() {
                             text ? text : "malformed document", m_line, m_column));
     }
     m_expat = nullptr;
+    m_cdata.reset();
     XML_ParserFree(expat);
     m_activeDelegate.reset();
     return m_result;

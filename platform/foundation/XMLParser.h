@@ -14,7 +14,9 @@ namespace foundation {
 
 // An event-driven XML reader over expat. It is created over the whole document's bytes; parse() reads
 // them synchronously, telling the delegate about each element and run of text, and stops at the first
-// fatal error, which the delegate hears of once. No bytes means no events at all: parse() returns false
+// fatal error, which the delegate hears of once. The delegate hears of names, texts and attributes
+// through views of expat's buffers, so an event costs no copies; a CDATA section is reported on its
+// own, never as character data. No bytes means no events at all: parse() returns false
 // and parserError() is NoDocument. External entities are never fetched, whatever the option says (no
 // network, no file reads): a reference to one reads as empty.
 class XMLParser : public Object {
@@ -51,8 +53,8 @@ private:
     static void startElement(void* parser, const char* name, const char** attributes);
     static void endElement(void* parser, const char* name);
     static void characterData(void* parser, const char* text, int length);
-    void splitName(const char* expatName, std::string& localName, std::string& namespaceURI,
-                   std::string& qualifiedName) const;
+    static void startCDATA(void* parser);
+    static void endCDATA(void* parser);
     void fail(XMLParserError error);
 
     std::vector<std::uint8_t> m_data;
@@ -68,6 +70,8 @@ private:
     std::size_t m_column = 0;
     std::shared_ptr<XMLParserDelegate> m_activeDelegate; // only while parse() runs
     void* m_expat = nullptr;                             // only while parse() runs
+    // The text of the CDATA section being read, if any: reported whole at its end.
+    std::optional<std::string> m_cdata;
 };
 
 } // namespace foundation

@@ -23,23 +23,26 @@ public:
     void parserDidStartDocument(XMLParser&) override { events.push_back("start document"); }
     void parserDidEndDocument(XMLParser&) override { events.push_back("end document"); }
     void parserDidStartElementNamespaceURIQualifiedNameAttributes(
-        XMLParser& parser, const std::string& name, const std::string& namespaceURI,
-        const std::string& qualifiedName, const std::map<std::string, std::string>& attributes) override {
-        std::string line = "<" + name;
+        XMLParser& parser, std::string_view name, std::string_view namespaceURI,
+        std::string_view qualifiedName, const foundation::XMLAttributes& attributes) override {
+        std::string line = "<" + std::string(name);
         if (!namespaceURI.empty() || !qualifiedName.empty())
-            line += " {" + namespaceURI + "} " + qualifiedName;
-        for (const auto& [key, value] : attributes)
+            line += " {" + std::string(namespaceURI) + "} " + std::string(qualifiedName);
+        for (const auto& [key, value] : attributes.dictionary())
             line += " " + key + "=" + value;
         events.push_back(line + ">");
         if (name == abortAtElement)
             parser.abortParsing();
     }
-    void parserDidEndElementNamespaceURIQualifiedName(XMLParser&, const std::string& name, const std::string&,
-                                                      const std::string&) override {
-        events.push_back("</" + name + ">");
+    void parserDidEndElementNamespaceURIQualifiedName(XMLParser&, std::string_view name, std::string_view,
+                                                      std::string_view) override {
+        events.push_back("</" + std::string(name) + ">");
     }
-    void parserFoundCharacters(XMLParser&, const std::string& text) override {
-        events.push_back("'" + text + "'");
+    void parserFoundCharacters(XMLParser&, std::string_view text) override {
+        events.push_back("'" + std::string(text) + "'");
+    }
+    void parserFoundCDATA(XMLParser&, std::string_view block) override {
+        events.push_back("[" + std::string(block) + "]");
     }
     void parserParseErrorOccurred(XMLParser&, const XMLParserError& error) override {
         errors.push_back(error);
@@ -192,4 +195,41 @@ TEST(XMLParser, DelegateCanAbortAndIsHeldWeakly) {
     }
     EXPECT_EQ(orphan->delegate(), nullptr);
     EXPECT_TRUE(orphan->parse());
+}
+
+TEST(XMLParser, CDATAIsReportedWholeAndNeverAsCharacters) {
+    Parse parse("<a>x<![CDATA[<b>&amp;\n]]>y<![CDATA[]]></a>");
+    ASSERT_TRUE(parse.result);
+    EXPECT_EQ(parse.recorder->events,
+              (std::vector<std::string>{"start document", "<a>", "'x'", "[<b>&amp;\n]", "'y'", "[]", "</a>",
+                                        "end document"}));
+    // A CDATA section cut off by the end of the document reports nothing of it.
+    Parse cut("<a>x<![CDATA[never");
+    EXPECT_FALSE(cut.result);
+    EXPECT_EQ(std::count(cut.recorder->events.begin(), cut.recorder->events.end(), "[never]"), 0);
+}
+
+TEST(XMLParser, AttributesAreLookedUpByTheNameTheDelegateSees) {
+    struct Lookup : foundation::XMLParserDelegate {
+        std::vector<std::string> seen;
+        void parserDidStartElementNamespaceURIQualifiedNameAttributes(
+            XMLParser&, std::string_view name, std::string_view, std::string_view,
+            const foundation::XMLAttributes& attributes) override {
+            auto id = attributes.valueForName(name == "root" ? "k:id" : "id");
+            seen.push_back(std::string(name) + " " + std::to_string(attributes.size()) + " " +
+                           (id ? std::string(*id) : std::string("-")));
+        }
+    };
+    for (bool namespaces : {false, true}) {
+        auto lookup = std::make_shared<Lookup>();
+        auto parser = XMLParser::create(
+            std::string("<root xmlns:k=\"urn:k\" k:id=\"7\"><item id=\"a\" x=\"\"/></root>"));
+        parser->setDelegate(lookup);
+        parser->setShouldProcessNamespaces(namespaces);
+        parser->setShouldReportNamespacePrefixes(namespaces);
+        ASSERT_TRUE(parser->parse());
+        // With namespace processing the declaration is no attribute.
+        EXPECT_EQ(lookup->seen, (std::vector<std::string>{namespaces ? "root 1 7" : "root 2 7", "item 2 a"}))
+            << namespaces;
+    }
 }

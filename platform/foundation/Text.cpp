@@ -74,7 +74,7 @@ std::unique_ptr<icu::Collator> makeCaseInsensitiveCollator(const std::string& lo
 }
 
 // Case-folded, decomposed, without combining marks: "Çse" and "cse" fold to the same text.
-icu::UnicodeString foldedForSearch(std::string_view text) {
+icu::UnicodeString foldedUnicodeForSearch(std::string_view text) {
     icu::UnicodeString folded = toUnicode(text);
     folded.foldCase(U_FOLD_CASE_DEFAULT);
     UErrorCode status = U_ZERO_ERROR;
@@ -191,10 +191,20 @@ int Text::localizedCaseInsensitiveCompare(std::string_view a, std::string_view b
 }
 
 bool Text::containsIgnoringCaseAndDiacritics(std::string_view haystack, std::string_view needle) {
-    icu::UnicodeString foldedNeedle = foldedForSearch(needle);
-    if (foldedNeedle.isEmpty())
+    return foldedContains(foldedForSearch(haystack), foldedForSearch(needle));
+}
+
+std::u16string Text::foldedForSearch(std::string_view text) {
+    icu::UnicodeString folded = foldedUnicodeForSearch(text);
+    if (folded.isEmpty())
+        return {};
+    return std::u16string(folded.getBuffer(), static_cast<std::size_t>(folded.length()));
+}
+
+bool Text::foldedContains(std::u16string_view foldedHaystack, std::u16string_view foldedNeedle) {
+    if (foldedNeedle.empty())
         return false;
-    return foldedForSearch(haystack).indexOf(foldedNeedle) >= 0;
+    return foldedHaystack.find(foldedNeedle) != std::u16string_view::npos;
 }
 
 std::optional<std::size_t> Text::firstDecimalDigitUtf16Index(std::string_view text) {

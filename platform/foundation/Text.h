@@ -33,6 +33,11 @@ public:
     // Whether the needle occurs in the haystack once both ignore case and diacritics ("çse14" is in
     // "CSE142"). An empty needle occurs nowhere.
     static bool containsIgnoringCaseAndDiacritics(std::string_view haystack, std::string_view needle);
+    // The same test folded once: many texts are folded once and then tested against each needle, as
+    // a search over a list does on every keystroke. foldedContains(foldedForSearch(h), foldedForSearch(n))
+    // answers as containsIgnoringCaseAndDiacritics(h, n).
+    static std::u16string foldedForSearch(std::string_view text);
+    static bool foldedContains(std::u16string_view foldedHaystack, std::u16string_view foldedNeedle);
     // The UTF-16 index of the first decimal digit of any script (Unicode category Nd).
     static std::optional<std::size_t> firstDecimalDigitUtf16Index(std::string_view text);
 

@@ -102,9 +102,14 @@ TEST(Text, ContainsFoldsCaseAndDiacriticsOnBothSides) {
         {"", "", false},
         {"", "a", false},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Text::containsIgnoringCaseAndDiacritics(c.haystack, c.needle), c.found)
             << c.haystack << " / " << c.needle;
+        // Folded once, the texts answer the same.
+        EXPECT_EQ(Text::foldedContains(Text::foldedForSearch(c.haystack), Text::foldedForSearch(c.needle)),
+                  c.found)
+            << c.haystack << " / " << c.needle << " (folded once)";
+    }
 }
 
 TEST(Text, LocalizedCaseInsensitiveOrder) {

@@ -88,6 +88,8 @@ private:
     const std::string* subjectOfSection(std::size_t section) const;
     // The row's title as the mode shows it; empty for a row the data lacks.
     std::string rowText(const ui::IndexPath& indexPath) const;
+    // The catalogue's entries folded for the search, once per catalogue the screen shows.
+    const std::vector<std::u16string>& foldedEntries();
 
     std::weak_ptr<AddClassesViewControllerDelegate> m_delegate;
     std::weak_ptr<ui::LayoutConstraint> m_statusBarBackgroundHeight;
@@ -95,4 +97,6 @@ private:
     std::weak_ptr<ui::TableView> m_tableView;
     std::shared_ptr<ClassListParser> m_classListParser;
     std::vector<std::string> m_searchResults;
+    std::vector<std::u16string> m_foldedEntries;
+    std::weak_ptr<const ClassList> m_foldedCatalogue;
 };

@@ -5,6 +5,7 @@
 #include "home/SelectClassesSelectedWithTextFieldTableViewCell.h"
 #include "home/SelectClassesTableViewCellSelected.h"
 #include "home/SelectClassesTableViewCellUnselected.h"
+#include "profile/AddAClassTableViewCell.h"
 #include "shell/AppDelegate.h"
 #include "ui/Coder.h"
 #include "widgets/MultiLineFieldTextView.h"
@@ -35,6 +36,10 @@ void registerApplicationClasses() {
         {"FindTavrinTableViewCell",
          [](const nlohmann::json& values) {
              return FindTavrinTableViewCell::createWithCoder(ui::Coder(values));
+         }},
+        {"AddAClassTableViewCell",
+         [](const nlohmann::json& values) {
+             return AddAClassTableViewCell::createWithCoder(ui::Coder(values));
          }},
         {"SelectClassesTableViewCellSelected",
          [](const nlohmann::json& values) {

@@ -26,13 +26,6 @@ std::optional<double> storedCoordinate(const backend::Object& record, const std:
     return value->number();
 }
 
-// Records keep positions at single precision. The volatile keeps the round trip: GCC 12 drops it as a
-// no-op once it knows the value's range.
-double singlePrecision(double value) {
-    volatile float narrowed = static_cast<float>(value);
-    return narrowed;
-}
-
 } // namespace
 
 std::shared_ptr<User> FindTavrinsStudentReader::userFromRecord(const backend::Object& record,
@@ -77,7 +70,7 @@ std::optional<location::Position> FindTavrinsStudentReader::storedPosition(const
     // Checked before narrowing: a double beyond the float range does not convert.
     if (!isValid(position))
         return std::nullopt;
-    return location::Position{singlePrecision(position.latitude), singlePrecision(position.longitude)};
+    return singlePrecision(position);
 }
 
 double FindTavrinsStudentReader::distanceBetween(const location::Position& from,

@@ -27,6 +27,11 @@ public:
     // The stored position at single precision; an absent coordinate reads as 0. Nothing when a value is
     // not a finite number or out of range.
     static std::optional<location::Position> storedPosition(const backend::Object& record);
+    // Records keep positions at single precision: each coordinate goes through a float.
+    static location::Position singlePrecision(const location::Position& position) {
+        return {static_cast<double>(static_cast<float>(position.latitude)),
+                static_cast<double>(static_cast<float>(position.longitude))};
+    }
     // Metres between the two; infinite when either is missing or invalid, so such a student sorts last.
     static double distanceBetween(const location::Position& from,
                                   const std::optional<location::Position>& to);

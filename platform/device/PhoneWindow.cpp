@@ -35,12 +35,23 @@ bool showsOnAScreen(const char* driver) {
     return requested && name == requested;
 }
 
+// Without a runtime folder no Wayland display can be reached, and trying prints the Wayland library's own
+// complaint on the terminal; X is then the one display worth asking. A driver asked for by name wins.
+void avoidUnreachableWayland() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    bool waylandReachable = (runtime && *runtime) || (wayland && wayland[0] == '/');
+    if (!waylandReachable && !std::getenv("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+}
+
 } // namespace
 
 PhoneWindow::PhoneWindow(Device& device, std::function<void()> onClose)
     : m_device(device), m_onClose(std::move(onClose)) {
+    avoidUnreachableWayland();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw std::runtime_error(sdlError("cannot open a window"));
+        throw std::runtime_error(sdlError("cannot open a window: no display answers"));
     if (!showsOnAScreen(SDL_GetCurrentVideoDriver())) {
         std::string driver = SDL_GetCurrentVideoDriver();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

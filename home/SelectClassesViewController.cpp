@@ -44,6 +44,8 @@ const std::string ScreenTitle = "Tavrin";
 
 // While a status is edited, the table may scroll its row to the top even when it is near the end.
 constexpr double StatusEditingVisibleHeight = 73;
+// Below the table's last row: room for the tab bar and the place field under the table, so that every
+// row can be scrolled up into view and tapped. Editing a status changes it for a while and puts it back.
 constexpr double LoadedBottomInset = 109;
 
 bool contains(const std::vector<std::string>& titles, const std::string& title) {
@@ -384,7 +386,7 @@ bool SelectClassesViewController::isAcceptableTextLength(std::uint64_t length) c
 void SelectClassesViewController::textViewDidEndEditing(const std::shared_ptr<ui::TextView>& textView) {
     detachTapGesture();
     if (auto table = tableView())
-        table->setContentInset({0, 0, 0, 0});
+        table->setContentInset({0, 0, LoadedBottomInset, 0});
     if (m_topCellIndex != 0)
         scrollRowToTop(m_topCellIndex);
     textView->layer().setBorderColor(graphics::Color::rgb255(240, 240, 240));

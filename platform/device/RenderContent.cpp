@@ -81,7 +81,8 @@ void paintKey(RenderCanvas& canvas, const Rect& key, const std::string& label, C
 }
 
 bool paintKeyboard(const ui::View& view, PaintContext& paint) {
-    if (!dynamic_cast<const ui::Keyboard*>(&view))
+    auto* keyboard = dynamic_cast<const ui::Keyboard*>(&view);
+    if (!keyboard)
         return false;
     // The letter layout of the phone's keyboard; keys are not views, this is only their picture.
     static const std::array<std::string, 3> rows{"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
@@ -101,8 +102,25 @@ bool paintKeyboard(const ui::View& view, PaintContext& paint) {
     paintKey(paint.canvas, {gap / 2 + 2, y, sideKey, keyHeight}, "123", kSpecialKey, 16);
     paintKey(paint.canvas, {sideKey + gap * 1.5 + 2, y, width - 2 * sideKey - gap * 3 - 4, keyHeight},
              "space", kKeyCap, 16);
-    paintKey(paint.canvas, {width - sideKey - gap / 2 - 2, y, sideKey, keyHeight}, "return", kSpecialKey, 16);
+    paintKey(paint.canvas, {width - sideKey - gap / 2 - 2, y, sideKey, keyHeight}, keyboard->returnKeyTitle(),
+             kSpecialKey, 16);
     return true;
+}
+
+// Where one line of text of that width ends when it is set in the rect with that alignment: the
+// insertion point after the text.
+double textEndX(const Rect& rect, double textWidth, graphics::TextAlignment alignment) {
+    switch (alignment) {
+    case graphics::TextAlignment::Center:
+        return rect.x() + (rect.width() + textWidth) / 2;
+    case graphics::TextAlignment::Right:
+        return rect.maxX();
+    case graphics::TextAlignment::Left:
+    case graphics::TextAlignment::Justified:
+    case graphics::TextAlignment::Natural:
+        break;
+    }
+    return rect.x() + textWidth;
 }
 
 bool paintTextField(const ui::View& view, PaintContext& paint) {
@@ -133,12 +151,13 @@ bool paintTextField(const ui::View& view, PaintContext& paint) {
     style.lineBreakMode = graphics::LineBreakMode::Clip;
     paint.canvas.drawTextCentredVertically(shown, style, textRect);
     if (field->isEditing()) {
-        // The insertion point after the text.
-        double caretX =
+        double textWidth =
             empty ? 0 : std::min(graphics::TextLayout::measure(shown, field->font()).width, textRect.width());
         double height = graphics::TextLayout::lineHeight(field->font());
-        paint.canvas.fill({textRect.x() + caretX + 1, (paint.bounds.height() - height) / 2, 2, height},
-                          field->tintColor());
+        // Kept inside the field's border when the text ends at its right edge.
+        double rightmost = paint.bounds.maxX() - std::max(0.0, field->layer().borderWidth()) - 2;
+        double caretX = std::min(textEndX(textRect, textWidth, style.alignment) + 1, rightmost);
+        paint.canvas.fill({caretX, (paint.bounds.height() - height) / 2, 2, height}, field->tintColor());
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "ui/Coder.h"
 
 #include "ui/InterfaceError.h"
+#include "ui/ReturnKey.h"
 #include "ui/TextAlignmentNames.h"
 
 #include <algorithm>
@@ -166,6 +167,13 @@ graphics::TextAlignment Coder::textAlignment(const nlohmann::json& value, const 
     if (!alignment)
         fail("'" + what + "' must be left, center, right, justified or natural");
     return *alignment;
+}
+
+ReturnKeyType Coder::returnKeyType(const nlohmann::json& value, const std::string& what) const {
+    auto type = ReturnKey::typeNamed(string(value, what));
+    if (!type)
+        fail("'" + what + "' must be one of " + ReturnKey::names());
+    return *type;
 }
 
 } // namespace ui

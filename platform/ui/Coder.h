@@ -4,6 +4,7 @@
 #include "graphics/Font.h"
 #include "graphics/Geometry.h"
 #include "graphics/TextStyle.h"
+#include "ui/TextInputTraits.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,6 +41,7 @@ public:
     graphics::Color color(const nlohmann::json& value, const std::string& what) const;
     graphics::Font font(const nlohmann::json& value, const std::string& what) const;
     graphics::TextAlignment textAlignment(const nlohmann::json& value, const std::string& what) const;
+    ReturnKeyType returnKeyType(const nlohmann::json& value, const std::string& what) const;
 
     [[noreturn]] void fail(const std::string& message) const;
 

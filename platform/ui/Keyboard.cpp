@@ -2,7 +2,10 @@
 
 #include "foundation/NotificationCenter.h"
 #include "ui/Animator.h"
+#include "ui/ReturnKey.h"
 #include "ui/Screen.h"
+#include "ui/TextInput.h"
+#include "ui/Window.h"
 
 namespace ui {
 
@@ -12,6 +15,11 @@ std::shared_ptr<Keyboard> Keyboard::create() {
     keyboard->setBackgroundColor(graphics::Color::rgb255(209, 212, 217));
     keyboard->setFrame(keyboard->hiddenFrame());
     return keyboard;
+}
+
+std::string Keyboard::returnKeyTitle() const {
+    auto input = std::dynamic_pointer_cast<TextInput>(window() ? window()->firstResponder() : nullptr);
+    return ReturnKey::title(input ? input->returnKeyType() : ReturnKeyType::Default);
 }
 
 graphics::Rect Keyboard::shownFrame() const {

@@ -30,6 +30,8 @@ public:
     static inline const std::string AnimationDurationUserInfoKey = "KeyboardAnimationDurationUserInfoKey";
 
     bool isShown() const { return m_shown; }
+    // The return key's title for the window's first responder ("return" when it names no other).
+    std::string returnKeyTitle() const;
     // The frame when shown and when hidden (below the screen), in the window's coordinates.
     graphics::Rect shownFrame() const;
     graphics::Rect hiddenFrame() const;

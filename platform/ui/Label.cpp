@@ -6,7 +6,7 @@
 
 namespace ui {
 
-Label::Label() {
+Label::Label() : StyledText(graphics::Font("HelveticaNeue", 17)) {
     setUserInteractionEnabled(false);
 }
 
@@ -20,28 +20,21 @@ std::shared_ptr<Label> Label::createWithCoder(const Coder& coder) {
     return decode(std::shared_ptr<Label>(new Label()), coder);
 }
 
-void Label::setText(const std::string& text) {
-    m_text = text;
-}
-
 graphics::TextStyle Label::textStyle() const {
-    graphics::TextStyle style;
-    style.font = m_font;
-    style.color = m_textColor;
-    style.alignment = m_alignment;
+    graphics::TextStyle style = baseTextStyle();
     style.numberOfLines = m_numberOfLines;
     style.lineBreakMode = m_lineBreakMode;
     return style;
 }
 
 graphics::Size Label::sizeThatFits(graphics::Size size) const {
-    return graphics::TextLayout::sizeThatFits(m_text, textStyle(), size.width);
+    return graphics::TextLayout::sizeThatFits(text(), textStyle(), size.width);
 }
 
 graphics::Size Label::intrinsicContentSize() const {
-    if (m_text.empty())
+    if (text().empty())
         return {0, 0};
-    return graphics::TextLayout::sizeThatFits(m_text, textStyle(),
+    return graphics::TextLayout::sizeThatFits(text(), textStyle(),
                                               m_numberOfLines == 1 ? 0 : frame().width());
 }
 
@@ -51,15 +44,9 @@ std::string Label::elementKind() const {
 }
 
 bool Label::applyProperty(const std::string& name, const nlohmann::json& value, const Coder& coder) {
-    if (name == "text")
-        m_text = coder.string(value, name);
-    else if (name == "font")
-        m_font = coder.font(value, name);
-    else if (name == "textColor")
-        m_textColor = coder.color(value, name);
-    else if (name == "textAlignment")
-        m_alignment = coder.textAlignment(value, name);
-    else if (name == "numberOfLines")
+    if (applyTextProperty(name, value, coder))
+        return true;
+    if (name == "numberOfLines")
         m_numberOfLines = static_cast<int>(coder.number(value, name));
     else if (name == "lineBreakMode") {
         auto mode = TextAlignmentNames::lineBreakModeNamed(coder.string(value, name));

@@ -254,19 +254,9 @@ bool SearchBar::applyProperty(const std::string& name, const nlohmann::json& val
         setShowsCancelButton(coder.boolean(value, name));
     else if (name == "barTintColor")
         m_barTintColor = coder.color(value, name);
-    else if (name == "returnKeyType") {
-        auto type = coder.string(value, name);
-        if (type == "done")
-            setReturnKeyType(ReturnKeyType::Done);
-        else if (type == "search")
-            setReturnKeyType(ReturnKeyType::Search);
-        else if (type == "go")
-            setReturnKeyType(ReturnKeyType::Go);
-        else if (type == "default")
-            setReturnKeyType(ReturnKeyType::Default);
-        else
-            coder.fail("'returnKeyType' must be default, done, go or search");
-    } else
+    else if (name == "returnKeyType")
+        setReturnKeyType(coder.returnKeyType(value, name));
+    else
         return View::applyProperty(name, value, coder);
     return true;
 }

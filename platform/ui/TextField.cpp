@@ -11,7 +11,7 @@
 
 namespace ui {
 
-TextField::TextField() {
+TextField::TextField() : StyledText(graphics::Font("HelveticaNeue", 17)) {
     if (auto tint = appearance().tintColor())
         setTintColor(*tint);
 }
@@ -31,7 +31,7 @@ Appearance& TextField::appearance() {
 }
 
 void TextField::setText(const std::string& text) {
-    m_text = text;
+    StyledText::setText(text);
     m_selection.reset();
 }
 
@@ -90,17 +90,17 @@ bool TextField::handleTap(graphics::Point) {
 }
 
 TextRange TextField::selectedRange() const {
-    return m_selection ? TextEditing::clamp(*m_selection, m_text) : TextEditing::endOf(m_text);
+    return m_selection ? TextEditing::clamp(*m_selection, text()) : TextEditing::endOf(text());
 }
 
 bool TextField::replaceText(TextRange range, const std::string& replacement) {
-    range = TextEditing::clamp(range, m_text);
+    range = TextEditing::clamp(range, text());
     auto self = std::static_pointer_cast<TextField>(shared_from_this());
     if (auto delegate = this->delegate();
         delegate &&
         !delegate->textFieldShouldChangeCharactersInRangeReplacementString(self, range, replacement))
         return false;
-    m_text = foundation::Text::replacingUtf16Range(m_text, range.location, range.length, replacement);
+    storeText(foundation::Text::replacingUtf16Range(text(), range.location, range.length, replacement));
     m_selection = TextRange{range.location + foundation::Text::utf16Length(replacement), 0};
     foundation::NotificationCenter::defaultCenter().post(TextDidChangeNotification, self);
     sendActionsForControlEvents(ControlEvents::EditingChanged);
@@ -117,7 +117,7 @@ void TextField::pressReturn() {
 }
 
 graphics::Size TextField::intrinsicContentSize() const {
-    auto size = graphics::TextLayout::measure(m_text.empty() ? m_placeholder : m_text, m_font);
+    auto size = graphics::TextLayout::measure(text().empty() ? m_placeholder : text(), font());
     return {size.width + 8, size.height + 8};
 }
 
@@ -128,25 +128,19 @@ std::string TextField::elementKind() const {
 
 std::string TextField::elementText() const {
     if (!m_secure)
-        return m_text;
+        return text();
     // A password is never shown, described or matched: one dot per character.
     std::string dots;
-    for (std::size_t i = 0; i < foundation::Text::utf16Length(m_text); ++i)
+    for (std::size_t i = 0; i < foundation::Text::utf16Length(text()); ++i)
         dots += "\u2022";
     return dots;
 }
 
 bool TextField::applyProperty(const std::string& name, const nlohmann::json& value, const Coder& coder) {
-    if (name == "text")
-        m_text = coder.string(value, name);
-    else if (name == "placeholder")
+    if (applyTextProperty(name, value, coder))
+        return true;
+    if (name == "placeholder")
         m_placeholder = coder.string(value, name);
-    else if (name == "font")
-        m_font = coder.font(value, name);
-    else if (name == "textColor")
-        m_textColor = coder.color(value, name);
-    else if (name == "textAlignment")
-        m_alignment = coder.textAlignment(value, name);
     else if (name == "secureTextEntry")
         m_secure = coder.boolean(value, name);
     else if (name == "keyboardType") {
@@ -161,23 +155,9 @@ bool TextField::applyProperty(const std::string& name, const nlohmann::json& val
             m_keyboardType = KeyboardType::Default;
         else
             coder.fail("'keyboardType' must be default, email, number or url");
-    } else if (name == "returnKeyType") {
-        auto text = coder.string(value, name);
-        if (text == "next")
-            m_returnKeyType = ReturnKeyType::Next;
-        else if (text == "done")
-            m_returnKeyType = ReturnKeyType::Done;
-        else if (text == "go")
-            m_returnKeyType = ReturnKeyType::Go;
-        else if (text == "send")
-            m_returnKeyType = ReturnKeyType::Send;
-        else if (text == "search")
-            m_returnKeyType = ReturnKeyType::Search;
-        else if (text == "default")
-            m_returnKeyType = ReturnKeyType::Default;
-        else
-            coder.fail("'returnKeyType' must be default, next, done, go, send or search");
-    } else if (name == "borderStyle") {
+    } else if (name == "returnKeyType")
+        m_returnKeyType = coder.returnKeyType(value, name);
+    else if (name == "borderStyle") {
         auto text = coder.string(value, name);
         if (text == "roundedRect")
             m_borderStyle = TextFieldBorderStyle::RoundedRect;

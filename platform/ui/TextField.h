@@ -1,8 +1,7 @@
 #pragma once
 
-#include "graphics/Font.h"
-#include "graphics/TextStyle.h"
 #include "ui/Control.h"
+#include "ui/StyledText.h"
 #include "ui/TextFieldDelegate.h"
 #include "ui/TextInput.h"
 #include "ui/TextInputTraits.h"
@@ -16,7 +15,7 @@ class Appearance;
 // One line of editable text. A tap makes it first responder (when its delegate agrees), which shows the
 // keyboard. User edits go through the delegate, then post TextDidChangeNotification and send
 // editing-changed; setting the text in code does neither.
-class TextField : public Control, public TextInput {
+class TextField : public Control, public TextInput, public StyledText {
 public:
     static std::shared_ptr<TextField> create(const graphics::Rect& frame = {});
     static std::shared_ptr<TextField> createWithCoder(const Coder& coder);
@@ -28,21 +27,15 @@ public:
     static inline const std::string TextDidChangeNotification = "TextFieldTextDidChangeNotification";
     static inline const std::string TextDidEndEditingNotification = "TextFieldTextDidEndEditingNotification";
 
-    const std::string& text() const { return m_text; }
-    virtual void setText(const std::string& text);
+    // Also forgets the selection.
+    void setText(const std::string& text) override;
     const std::string& placeholder() const { return m_placeholder; }
     void setPlaceholder(std::string placeholder) { m_placeholder = std::move(placeholder); }
-    graphics::Font font() const { return m_font; }
-    void setFont(const graphics::Font& font) { m_font = font; }
-    graphics::Color textColor() const { return m_textColor; }
-    void setTextColor(graphics::Color color) { m_textColor = color; }
-    graphics::TextAlignment textAlignment() const { return m_alignment; }
-    void setTextAlignment(graphics::TextAlignment alignment) { m_alignment = alignment; }
     bool isSecureTextEntry() const { return m_secure; }
     void setSecureTextEntry(bool secure) { m_secure = secure; }
     KeyboardType keyboardType() const { return m_keyboardType; }
     void setKeyboardType(KeyboardType type) { m_keyboardType = type; }
-    ReturnKeyType returnKeyType() const { return m_returnKeyType; }
+    ReturnKeyType returnKeyType() const override { return m_returnKeyType; }
     void setReturnKeyType(ReturnKeyType type) { m_returnKeyType = type; }
     TextAutocapitalization autocapitalizationType() const { return m_autocapitalization; }
     void setAutocapitalizationType(TextAutocapitalization type) { m_autocapitalization = type; }
@@ -62,7 +55,7 @@ public:
 
     // TextInput.
     void pressReturn() override;
-    const std::string& currentText() const override { return m_text; }
+    const std::string& currentText() const override { return text(); }
     TextRange selectedRange() const override;
     void setSelectedRange(TextRange range) override { m_selection = range; }
 
@@ -78,11 +71,7 @@ protected:
     bool applyProperty(const std::string& name, const nlohmann::json& value, const Coder& coder) override;
 
 private:
-    std::string m_text;
     std::string m_placeholder;
-    graphics::Font m_font{"HelveticaNeue", 17};
-    graphics::Color m_textColor = graphics::Color::black();
-    graphics::TextAlignment m_alignment = graphics::TextAlignment::Natural;
     bool m_secure = false;
     KeyboardType m_keyboardType = KeyboardType::Default;
     ReturnKeyType m_returnKeyType = ReturnKeyType::Default;

@@ -24,6 +24,8 @@ public:
     virtual void pressReturn() = 0;
 
     virtual const std::string& currentText() const = 0;
+    // What the keyboard's return key says while this input is first responder.
+    virtual ReturnKeyType returnKeyType() const = 0;
     // The selection in UTF-16 units; an empty range is the insertion point.
     virtual TextRange selectedRange() const = 0;
     virtual void setSelectedRange(TextRange range) = 0;

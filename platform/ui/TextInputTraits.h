@@ -20,7 +20,7 @@ enum class KeyboardType {
     PhonePad,
     EmailAddress
 };
-enum class ReturnKeyType { Default, Go, Next, Done, Send, Search, Join };
+enum class ReturnKeyType { Default, Go, Next, Done, Send, Search, Join, Route, EmergencyCall, Continue };
 enum class TextAutocapitalization { None, Words, Sentences, AllCharacters };
 enum class TextFieldBorderStyle { None, Line, Bezel, RoundedRect };
 

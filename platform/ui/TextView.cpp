@@ -11,7 +11,7 @@
 
 namespace ui {
 
-TextView::TextView() {
+TextView::TextView() : StyledText(graphics::Font("HelveticaNeue", 12)) {
     setBackgroundColor(graphics::Color::whiteColor());
     if (auto tint = appearance().tintColor())
         setTintColor(*tint);
@@ -32,22 +32,18 @@ Appearance& TextView::appearance() {
 }
 
 void TextView::setText(const std::string& text) {
-    m_text = text;
+    StyledText::setText(text);
     m_selection.reset();
 }
 
 graphics::TextStyle TextView::textStyle() const {
-    graphics::TextStyle style;
-    style.font = m_font;
-    style.color = m_textColor;
-    style.alignment = m_alignment;
-    return style;
+    return baseTextStyle();
 }
 
 graphics::Size TextView::sizeThatFits(graphics::Size size) const {
     double textWidth =
         size.width - m_textContainerInset.left - m_textContainerInset.right - 2 * LineFragmentPadding;
-    auto fitted = graphics::TextLayout::sizeThatFits(m_text, textStyle(), std::max(1.0, textWidth));
+    auto fitted = graphics::TextLayout::sizeThatFits(text(), textStyle(), std::max(1.0, textWidth));
     return {size.width, fitted.height + m_textContainerInset.top + m_textContainerInset.bottom};
 }
 
@@ -104,16 +100,16 @@ bool TextView::handleTap(graphics::Point) {
 }
 
 TextRange TextView::selectedRange() const {
-    return m_selection ? TextEditing::clamp(*m_selection, m_text) : TextEditing::endOf(m_text);
+    return m_selection ? TextEditing::clamp(*m_selection, text()) : TextEditing::endOf(text());
 }
 
 bool TextView::replaceText(TextRange range, const std::string& replacement) {
-    range = TextEditing::clamp(range, m_text);
+    range = TextEditing::clamp(range, text());
     auto self = std::static_pointer_cast<TextView>(shared_from_this());
     if (auto delegate = this->delegate();
         delegate && !delegate->textViewShouldChangeTextInRangeReplacementText(self, range, replacement))
         return false;
-    m_text = foundation::Text::replacingUtf16Range(m_text, range.location, range.length, replacement);
+    storeText(foundation::Text::replacingUtf16Range(text(), range.location, range.length, replacement));
     m_selection = TextRange{range.location + foundation::Text::utf16Length(replacement), 0};
     if (auto delegate = this->delegate())
         delegate->textViewDidChange(self);
@@ -131,29 +127,15 @@ std::string TextView::elementKind() const {
 }
 
 bool TextView::applyProperty(const std::string& name, const nlohmann::json& value, const Coder& coder) {
-    if (name == "text")
-        m_text = coder.string(value, name);
-    else if (name == "font")
-        m_font = coder.font(value, name);
-    else if (name == "textColor")
-        m_textColor = coder.color(value, name);
-    else if (name == "textAlignment")
-        m_alignment = coder.textAlignment(value, name);
-    else if (name == "editable")
+    if (applyTextProperty(name, value, coder))
+        return true;
+    if (name == "editable")
         m_editable = coder.boolean(value, name);
     else if (name == "textContainerInset")
         m_textContainerInset = coder.insets(value, name);
-    else if (name == "returnKeyType") {
-        auto text = coder.string(value, name);
-        if (text == "done")
-            m_returnKeyType = ReturnKeyType::Done;
-        else if (text == "send")
-            m_returnKeyType = ReturnKeyType::Send;
-        else if (text == "default")
-            m_returnKeyType = ReturnKeyType::Default;
-        else
-            coder.fail("'returnKeyType' must be default, done or send");
-    } else
+    else if (name == "returnKeyType")
+        m_returnKeyType = coder.returnKeyType(value, name);
+    else
         return ScrollView::applyProperty(name, value, coder);
     return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "graphics/Font.h"
 #include "graphics/TextStyle.h"
 #include "ui/ScrollView.h"
+#include "ui/StyledText.h"
 #include "ui/TextInput.h"
 #include "ui/TextInputTraits.h"
 #include "ui/TextViewDelegate.h"
@@ -17,7 +17,7 @@ class Appearance;
 // through the delegate (should-change), change the text, call textViewDidChange and post
 // TextDidChangeNotification with the text view as object; setting the text in code (setText, which a
 // subclass may override) does none of that.
-class TextView : public ScrollView, public TextInput {
+class TextView : public ScrollView, public TextInput, public StyledText {
 public:
     static std::shared_ptr<TextView> create(const graphics::Rect& frame = {});
     static std::shared_ptr<TextView> createWithCoder(const Coder& coder);
@@ -28,17 +28,11 @@ public:
     static inline const std::string TextDidChangeNotification = "TextViewTextDidChangeNotification";
     static inline const std::string TextDidEndEditingNotification = "TextViewTextDidEndEditingNotification";
 
-    const std::string& text() const { return m_text; }
-    virtual void setText(const std::string& text);
-    graphics::Font font() const { return m_font; }
-    void setFont(const graphics::Font& font) { m_font = font; }
-    graphics::Color textColor() const { return m_textColor; }
-    void setTextColor(graphics::Color color) { m_textColor = color; }
-    graphics::TextAlignment textAlignment() const { return m_alignment; }
-    void setTextAlignment(graphics::TextAlignment alignment) { m_alignment = alignment; }
+    // Also forgets the selection.
+    void setText(const std::string& text) override;
     bool isEditable() const { return m_editable; }
     void setEditable(bool editable) { m_editable = editable; }
-    ReturnKeyType returnKeyType() const { return m_returnKeyType; }
+    ReturnKeyType returnKeyType() const override { return m_returnKeyType; }
     void setReturnKeyType(ReturnKeyType type) { m_returnKeyType = type; }
     KeyboardType keyboardType() const { return m_keyboardType; }
     void setKeyboardType(KeyboardType type) { m_keyboardType = type; }
@@ -63,12 +57,12 @@ public:
     bool recognizesOwnTaps() const override { return isEditable() && !isHidden(); }
 
     void pressReturn() override;
-    const std::string& currentText() const override { return m_text; }
+    const std::string& currentText() const override { return text(); }
     TextRange selectedRange() const override;
     void setSelectedRange(TextRange range) override { m_selection = range; }
 
     std::string elementKind() const override;
-    std::string elementText() const override { return m_text; }
+    std::string elementText() const override { return text(); }
 
 protected:
     TextView();
@@ -77,10 +71,6 @@ protected:
     bool applyProperty(const std::string& name, const nlohmann::json& value, const Coder& coder) override;
 
 private:
-    std::string m_text;
-    graphics::Font m_font{"HelveticaNeue", 12};
-    graphics::Color m_textColor = graphics::Color::black();
-    graphics::TextAlignment m_alignment = graphics::TextAlignment::Natural;
     bool m_editable = true;
     ReturnKeyType m_returnKeyType = ReturnKeyType::Default;
     KeyboardType m_keyboardType = KeyboardType::Default;

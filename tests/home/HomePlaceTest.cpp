@@ -9,6 +9,8 @@
 #include "backend/User.h"
 #include "device/DevicePositionSource.h"
 #include "foundation/Log.h"
+#include "graphics/Image.h"
+#include "graphics/TextLayout.h"
 #include "location/LocationManager.h"
 #include "model/UserKeys.h"
 #include "places/PlaceLikelihood.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -220,6 +223,62 @@ TEST_F(HomePlaceTest, SavesAfterLogOutChangeNothing) {
     EXPECT_EQ(home.stored().at(UserKeys::locationName), "Room 12");
     EXPECT_FALSE(home.stored().contains(UserKeys::latitude));
 }
+
+// The insertion point is drawn where the typed place ends on the screen, for the field's own centred
+// text and for the other alignments.
+class HomePlaceCaretTest : public ::testing::TestWithParam<graphics::TextAlignment> {};
+
+TEST_P(HomePlaceCaretTest, TheCaretStandsAfterTheText) {
+    HomeScreenFixture home;
+    home.launchWithClasses({"ART 101"});
+    auto field = home.home()->locationField();
+    ASSERT_EQ(field->textAlignment(), graphics::TextAlignment::Center) << "as its interface file sets it";
+    field->setTextAlignment(GetParam());
+    home.driver().tap("#locationField");
+    home.driver().type("Library");
+    auto shot = home.folder() / "caret.png";
+    home.driver().screenshot(shot.string());
+    auto image = graphics::Image::fromFile(shot, 2);
+    ASSERT_TRUE(image);
+
+    // The caret's pixels are the field's tint, the only ones of that colour on the field's middle line.
+    auto tint = field->tintColor();
+    auto byte = [](double component) {
+        return static_cast<std::uint8_t>(std::lround(component * 255));
+    };
+    graphics::Image::Pixel caretPixel{byte(tint.red), byte(tint.green), byte(tint.blue), 255};
+    auto origin = field->convertPointToView({0, 0}, nullptr);
+    auto size = field->bounds().size;
+    int middle = static_cast<int>((origin.y + size.height / 2) * 2);
+    std::vector<double> columns;
+    for (int x = static_cast<int>(origin.x * 2); x < static_cast<int>((origin.x + size.width) * 2); ++x)
+        if (image->pixelAt(x, middle) == caretPixel)
+            columns.push_back(x / 2.0);
+    ASSERT_FALSE(columns.empty()) << "no caret drawn";
+    EXPECT_LT(columns.back() - columns.front(), 2.5) << "one caret, two points wide";
+
+    double textWidth = graphics::TextLayout::measure("Library", field->font()).width;
+    double textEnd = GetParam() == graphics::TextAlignment::Center  ? origin.x + (size.width + textWidth) / 2
+                     : GetParam() == graphics::TextAlignment::Right ? origin.x + size.width
+                                                                    : origin.x + textWidth;
+    // At the right edge it stays inside the border that editing gives the field.
+    double rightmost = origin.x + size.width - field->layer().borderWidth() - 2;
+    EXPECT_NEAR(columns.front(), std::min(textEnd + 1, rightmost), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Alignments, HomePlaceCaretTest,
+                         ::testing::Values(graphics::TextAlignment::Left, graphics::TextAlignment::Center,
+                                           graphics::TextAlignment::Right),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case graphics::TextAlignment::Center:
+                                 return "Centre";
+                             case graphics::TextAlignment::Right:
+                                 return "Right";
+                             default:
+                                 return "Left";
+                             }
+                         });
 
 TEST(HomePlacesErrorTest, AFailedRequestIsLoggedAndTheUserSaved) {
     HomeScreenFixture home;

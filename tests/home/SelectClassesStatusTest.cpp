@@ -73,7 +73,7 @@ TEST_F(SelectClassesStatusTest, ActivationOpensTheStatusAndTheCommitPublishesItI
     EXPECT_EQ(home.editedStatusField(), nullptr);
     EXPECT_EQ(screen->editCellIndex(), -1);
     EXPECT_FALSE(tapGestureAttached(*screen));
-    EXPECT_EQ(screen->tableView()->contentInset(), (graphics::EdgeInsets{0, 0, 0, 0}));
+    EXPECT_EQ(screen->tableView()->contentInset(), (graphics::EdgeInsets{0, 0, 109, 0}));
     EXPECT_EQ(record->status(), "problem set 3");
     EXPECT_EQ(screen->activeClassesArr(), std::vector<std::string>{"BIO 180"});
     EXPECT_EQ(screen->statuses(), std::vector<std::string>{"problem set 3"});
@@ -189,6 +189,24 @@ std::string repeated(const std::string& text, int times) {
 }
 
 // The limit counts UTF-16 units of the text as it would be after the change.
+// The table reaches under the tab bar: the bottom inset it had before the edit must come back, or its
+// last rows can no longer be scrolled out from under the bar.
+TEST(SelectClassesStatusInsetTest, AfterAStatusEditTheLastOfEightRowsCanStillBeTapped) {
+    HomeScreenFixture home;
+    home.launchWithClasses(
+        {"ART 101", "BIO 180", "CHEM 142", "CSE 142", "ECON 200", "HIST 111", "MATH 124", "PHYS 121"});
+    home.enterPlace("Halvorsen Library");
+    home.activate(0, "sketching");
+    auto screen = home.home();
+    EXPECT_EQ(screen->tableView()->contentInset(), (graphics::EdgeInsets{0, 0, 109, 0}));
+
+    home.driver().tapRow(7);
+
+    EXPECT_EQ(screen->editCellIndex(), 7);
+    EXPECT_TRUE(screen->classInfo().at("PHYS 121")->active());
+    EXPECT_NE(home.editedStatusField(), nullptr);
+}
+
 TEST_F(SelectClassesStatusTest, AStatusHoldsFortyUtf16Units) {
     const std::string grin = "\xF0\x9F\x98\x80"; // one emoji, two UTF-16 units
     const std::vector<LengthCase> cases{

@@ -7,11 +7,13 @@
 #include "shell/tvMessagesTabNavigationController.h"
 #include "shell/tvTabBarController.h"
 #include "support/AppFixture.h"
+#include "support/AppTemporaryFolder.h"
 
 #include "backend/Error.h"
 #include "backend/User.h"
 #include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
+#include "graphics/Image.h"
 #include "ui/AlertController.h"
 #include "ui/Button.h"
 #include "ui/Keyboard.h"
@@ -100,11 +102,19 @@ protected:
         fill("passwordTextField", password);
     }
 
+    // The screen as the driver's screenshot saves it, read back.
+    std::shared_ptr<graphics::Image> screenshot(const std::string& name) {
+        auto path = shots / (name + ".png");
+        driver().screenshot(path.string());
+        return graphics::Image::fromFile(path, 2);
+    }
+
     std::shared_ptr<tvTabBarController> rootTabBar() {
         return std::dynamic_pointer_cast<tvTabBarController>(window()->rootViewController());
     }
 
     AppFixture app;
+    AppTemporaryFolder shots;
 };
 
 TEST_F(LoginViewControllerTest, LaunchShowsTheLogInFormOnly) {
@@ -466,6 +476,56 @@ TEST_F(LoginViewControllerTest, ACompletionAfterTheRootWasReplacedShowsNoAlert) 
 
 // Return moves down the fields in screen order; in the password field it closes the keyboard. It
 // never submits anything.
+// The application's status bar text is white: the screen's top gives it a dark enough ground to be
+// read on, in both forms, and the white of "9:41" shows on it.
+TEST_F(LoginViewControllerTest, TheStatusBarCanBeReadOnTheScreensTop) {
+    for (bool signUpForm : {false, true}) {
+        SCOPED_TRACE(signUpForm ? "sign-up form" : "log-in form");
+        if (signUpForm)
+            driver().tap("Register");
+        auto image = screenshot(signUpForm ? "sign-up" : "log-in");
+        ASSERT_TRUE(image);
+        int white = 0, ground = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < image->pixelWidth(); ++x) {
+                auto pixel = image->pixelAt(x, y);
+                if (pixel.red == 255 && pixel.green == 255 && pixel.blue == 255)
+                    ++white;
+                else if (pixel.red + pixel.green + pixel.blue < 3 * 180)
+                    ++ground;
+            }
+        EXPECT_GT(white, 20) << "the status bar's text";
+        EXPECT_GT(ground, image->pixelWidth() * 40 * 9 / 10) << "the dark ground behind it";
+    }
+}
+
+// The keyboard's return key names what it does in the field being edited: the interface file gives the
+// user name "next" and the password "done".
+TEST_F(LoginViewControllerTest, TheReturnKeyIsTitledForTheFieldBeingEdited) {
+    auto keyboard = window()->keyboard();
+    EXPECT_EQ(keyboard->returnKeyTitle(), "return") << "nothing edited";
+
+    driver().tap("#usernameTextField");
+    EXPECT_EQ(keyboard->returnKeyTitle(), "Next");
+    auto next = screenshot("next");
+    driver().tap("#passwordTextField");
+    EXPECT_EQ(keyboard->returnKeyTitle(), "Done");
+    auto done = screenshot("done");
+    ASSERT_TRUE(next && done);
+
+    // The key itself, at the keyboard's bottom right, is drawn differently; the letters are not.
+    auto differingPixels = [&](const graphics::Rect& area) {
+        int differing = 0;
+        for (int y = static_cast<int>(area.minY() * 2); y < area.maxY() * 2; ++y)
+            for (int x = static_cast<int>(area.minX() * 2); x < area.maxX() * 2; ++x)
+                differing += !(next->pixelAt(x, y) == done->pixelAt(x, y));
+        return differing;
+    };
+    const double keyboardTop = 667 - ui::Keyboard::Height;
+    EXPECT_GT(differingPixels({290, keyboardTop + 162, 80, 50}), 20);
+    EXPECT_EQ(differingPixels({0, keyboardTop, 375, 150}), 0);
+}
+
 TEST_F(LoginViewControllerTest, TheReturnKeyWalksTheFieldsAndClosesTheKeyboardAtTheEnd) {
     struct Case {
         bool signUpForm;

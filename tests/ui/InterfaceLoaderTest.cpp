@@ -7,6 +7,7 @@
 #include "ui/Label.h"
 #include "ui/LayoutConstraint.h"
 #include "ui/OutletTable.h"
+#include "ui/ReturnKey.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
 
@@ -176,8 +177,30 @@ INSTANTIATE_TEST_SUITE_P(
             "UnknownItem",
             R"({"objects": [{"class": "View", "constraints": [{"first": "ghost", "attribute": "top"}]}]})",
             "ghost"},
+        BrokenFile{"UnknownReturnKey",
+                   R"({"objects": [{"class": "TextField", "properties": {"returnKeyType": "enter"}}]})",
+                   "returnKeyType"},
         BrokenFile{"NotJson", "{objects", "not valid JSON"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each return key type a file names reaches the field, and the keyboard gives it the phone's title.
+TEST_F(InterfaceLoaderTest, ReturnKeyTypesAreReadByNameAndTitledAsOnThePhone) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"default", "return"},    {"go", "Go"},
+        {"next", "Next"},         {"done", "Done"},
+        {"send", "Send"},         {"search", "Search"},
+        {"join", "Join"},         {"route", "Route"},
+        {"continue", "Continue"}, {"emergencyCall", "Emergency Call"},
+    };
+    for (const auto& [name, title] : cases) {
+        write("ReturnKey_" + name,
+              R"({"objects": [{"class": "TextField", "properties": {"returnKeyType": ")" + name + R"("}}]})");
+        auto objects = ui::InterfaceLoader::loadNamed("ReturnKey_" + name, nullptr);
+        auto field = objects.empty() ? nullptr : std::dynamic_pointer_cast<ui::TextField>(objects.front());
+        ASSERT_NE(field, nullptr) << name;
+        EXPECT_EQ(ui::ReturnKey::title(field->returnKeyType()), title) << name;
+    }
+}
 
 TEST_F(InterfaceLoaderTest, AMissingFileIsAnErrorAndAScreenWithoutOneGetsAPlainView) {
     EXPECT_THROW(ui::InterfaceLoader::loadNamed("NoSuchScreen", nullptr), ui::InterfaceError);

@@ -71,21 +71,32 @@ static std::optional<Error> problemOf(const Query& query, const Client& client) 
 
 using Records = std::vector<store::RecordData>;
 
-// Every page until one comes back short, each record once.
+// Whether a record's place in the order can change after it was created: then a record saved
+// between two pages can move across the boundary and come back in a later page.
+static bool hasMovingOrder(const store::QueryDescription& description) {
+    return description.orderKey && *description.orderKey != "createdAt";
+}
+
+// Every page until one comes back short, each page starting after the last record of the one before.
+// The store yields each record once; only an order that moves records needs checking for a second copy.
 static Result<Records> findAll(store::Store& store, const store::Credentials& credentials,
                                const store::QueryDescription& description, std::size_t pageSize) {
     Records records;
     std::set<std::string> seen;
-    for (std::size_t offset = 0;; offset += pageSize) {
-        auto page = store.find(credentials, description, offset, pageSize);
+    bool checkSeen = hasMovingOrder(description);
+    std::optional<store::FindPosition> after;
+    for (;;) {
+        auto page = store.findPage(credentials, description, after, pageSize);
         if (!page.ok())
             return page.error();
-        for (auto& record : page.value()) {
-            if (seen.insert(record.objectId).second)
+        auto& found = page.value().records;
+        for (auto& record : found) {
+            if (!checkSeen || seen.insert(record.objectId).second)
                 records.push_back(std::move(record));
         }
-        if (page.value().size() < pageSize)
+        if (found.size() < pageSize)
             return records;
+        after = std::move(page.value().last);
     }
 }
 
@@ -129,14 +140,14 @@ std::shared_ptr<backend::Object> Query::getFirstObject(std::optional<Error>& err
     error = problemOf(*this, client);
     if (error)
         return nullptr;
-    auto page = client.store()->find(client.credentials(), descriptionOf(*this), 0, 1);
+    auto page = client.store()->findPage(client.credentials(), descriptionOf(*this), std::nullopt, 1);
     if (!page.ok()) {
         error = page.error();
         return nullptr;
     }
-    if (page.value().empty())
+    if (page.value().records.empty())
         return nullptr;
-    return ValueCoder::makeObject(page.value().front());
+    return ValueCoder::makeObject(page.value().records.front());
 }
 
 } // namespace backend

@@ -28,10 +28,15 @@ std::optional<std::string> QueryPlanner::problem(const QueryDescription& query) 
     return std::nullopt;
 }
 
+// `afterSeq`, when not empty, is the parameter of the row number the answer starts after: each
+// group's first index look-up then starts there instead of at the beginning.
 std::string QueryPlanner::group(const std::vector<QueryDescription::Condition>& conditions,
-                                const std::string& className, std::vector<Argument>& arguments) {
-    if (conditions.empty())
-        return "SELECT seq FROM objects WHERE class = " + parameter(arguments, className);
+                                const std::string& className, const std::string& afterSeq,
+                                std::vector<Argument>& arguments) {
+    if (conditions.empty()) {
+        return "SELECT seq FROM objects WHERE class = " + parameter(arguments, className) +
+               (afterSeq.empty() ? "" : " AND seq > " + afterSeq);
+    }
     std::string sql;
     for (std::size_t i = 0; i < conditions.size(); ++i) {
         auto& [key, value] = conditions[i];
@@ -40,34 +45,62 @@ std::string QueryPlanner::group(const std::vector<QueryDescription::Condition>& 
         sql += "SELECT object_seq FROM terms WHERE class = " + parameter(arguments, className) +
                " AND key = " + parameter(arguments, key) +
                " AND term = " + parameter(arguments, *StoredValue::term(value));
+        if (i == 0 && !afterSeq.empty())
+            sql += " AND object_seq > " + afterSeq;
     }
     sql += std::string(conditions.size() - 1, ')');
     return sql;
 }
 
-std::string QueryPlanner::order(const QueryDescription& query, std::vector<Argument>& arguments) {
+// The two values a record sorts by before its row number. A record without the key sorts first (SQL
+// puts nulls first); numbers order by value, texts by their text.
+QueryPlanner::SortValues QueryPlanner::sortValues(const QueryDescription& query,
+                                                  std::vector<Argument>& arguments) {
     if (!query.orderKey)
-        return " ORDER BY o.seq";
+        return {"NULL", "NULL"};
     if (*query.orderKey == "createdAt")
-        return " ORDER BY o.created_at, o.seq";
+        return {"o.created_at", "NULL"};
     if (*query.orderKey == "updatedAt")
-        return " ORDER BY o.updated_at, o.seq";
+        return {"o.updated_at", "NULL"};
     auto key = parameter(arguments, *query.orderKey);
-    // A record without the key comes first; numbers order by value, texts by their text.
-    return " ORDER BY (SELECT number FROM terms WHERE object_seq = o.seq AND key = " + key +
-           " AND position = -1), (SELECT term FROM terms WHERE object_seq = o.seq AND key = " + key +
-           " AND position = -1), o.seq";
+    return {"(SELECT number FROM terms WHERE object_seq = o.seq AND key = " + key + " AND position = -1)",
+            "(SELECT term FROM terms WHERE object_seq = o.seq AND key = " + key + " AND position = -1)"};
 }
 
-QueryPlanner::Plan QueryPlanner::plan(const QueryDescription& query, const std::string& readerUsername,
-                                      std::size_t offset, std::size_t limit) {
+// Rows that sort after the position: (number, term, seq) greater, nulls smallest as in ORDER BY.
+std::string QueryPlanner::after(const SortValues& sort, const FindPosition& position,
+                                std::vector<Argument>& arguments) {
+    auto greater = [&](const std::string& value, const Argument& bound) {
+        if (std::holds_alternative<std::monostate>(bound))
+            return value + " IS NOT NULL";
+        return value + " > " + parameter(arguments, bound);
+    };
+    auto same = [&](const std::string& value, const Argument& bound) {
+        return value + " IS " + parameter(arguments, bound);
+    };
+    Argument number = position.number ? Argument(*position.number) : Argument();
+    Argument term = position.term ? Argument(*position.term) : Argument();
+    auto seq = parameter(arguments, position.seq);
+    return "(" + greater(sort.number, number) + " OR (" + same(sort.number, number) + " AND (" +
+           greater(sort.term, term) + " OR (" + same(sort.term, term) + " AND o.seq > " + seq + "))))";
+}
+
+QueryPlanner::Plan QueryPlanner::select(const QueryDescription& query, const std::string& readerUsername,
+                                        const std::optional<FindPosition>& position) {
     Plan plan;
     auto& arguments = plan.arguments;
-    plan.sql = std::string("SELECT ") + RecordTable::Columns + " FROM objects AS o WHERE o.seq IN (";
+    auto sort = sortValues(query, arguments);
+    plan.sql = std::string("SELECT ") + RecordTable::Columns + ", " + sort.number + ", " + sort.term +
+               " FROM objects AS o WHERE o.seq IN (";
+    // In creation order the row number is the whole position, and every look-up can start after it.
+    bool inCreationOrder = !query.orderKey;
+    std::string afterSeq;
+    if (position && inCreationOrder)
+        afterSeq = parameter(arguments, position->seq);
     for (std::size_t i = 0; i < query.groups.size(); ++i) {
         if (i > 0)
             plan.sql += " UNION ";
-        plan.sql += group(query.groups[i], query.className, arguments);
+        plan.sql += group(query.groups[i], query.className, afterSeq, arguments);
     }
     plan.sql += ")";
     if (query.className == "Message") {
@@ -81,9 +114,26 @@ QueryPlanner::Plan QueryPlanner::plan(const QueryDescription& query, const std::
                     " AND key = " + parameter(arguments, std::string("recipient")) + " AND term = " + term +
                     ")";
     }
-    plan.sql += order(query, arguments);
-    plan.sql += " LIMIT " + parameter(arguments, static_cast<std::int64_t>(limit)) + " OFFSET " +
-                parameter(arguments, static_cast<std::int64_t>(offset));
+    if (position && inCreationOrder)
+        plan.sql += " AND o.seq > " + afterSeq;
+    else if (position)
+        plan.sql += " AND " + after(sort, *position, arguments);
+    plan.sql += inCreationOrder ? " ORDER BY o.seq" : " ORDER BY 8, 9, o.seq";
+    return plan;
+}
+
+QueryPlanner::Plan QueryPlanner::plan(const QueryDescription& query, const std::string& readerUsername,
+                                      std::size_t offset, std::size_t limit) {
+    auto plan = select(query, readerUsername, std::nullopt);
+    plan.sql += " LIMIT " + parameter(plan.arguments, static_cast<std::int64_t>(limit)) + " OFFSET " +
+                parameter(plan.arguments, static_cast<std::int64_t>(offset));
+    return plan;
+}
+
+QueryPlanner::Plan QueryPlanner::planAfter(const QueryDescription& query, const std::string& readerUsername,
+                                           const std::optional<FindPosition>& after, std::size_t limit) {
+    auto plan = select(query, readerUsername, after);
+    plan.sql += " LIMIT " + parameter(plan.arguments, static_cast<std::int64_t>(limit));
     return plan;
 }
 
@@ -92,8 +142,12 @@ void QueryPlanner::Plan::bindTo(Statement& statement) const {
         int index = static_cast<int>(i + 1);
         if (auto* text = std::get_if<std::string>(&arguments[i]))
             statement.bind(index, *text);
+        else if (auto* integer = std::get_if<std::int64_t>(&arguments[i]))
+            statement.bind(index, *integer);
+        else if (auto* real = std::get_if<double>(&arguments[i]))
+            statement.bind(index, *real);
         else
-            statement.bind(index, std::get<std::int64_t>(arguments[i]));
+            statement.bindNull(index);
     }
 }
 

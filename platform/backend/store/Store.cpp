@@ -10,6 +10,7 @@
 #include "backend/store/PasswordHasher.h"
 #include "backend/store/QueryPlanner.h"
 #include "backend/store/RecordTable.h"
+#include "backend/store/Statement.h"
 #include "backend/store/StoreFailure.h"
 #include "backend/store/Transaction.h"
 
@@ -274,28 +275,60 @@ void Store::applyAccountChanges(Account& caller, const SaveEntry& entry,
         accounts.setPasswordHash(caller.userId, *passwordHash);
 }
 
-Result<std::vector<RecordData>> Store::find(const Credentials& credentials, const QueryDescription& query,
-                                            std::size_t offset, std::size_t limit) {
+// Runs a find's read under the store's checks: a valid query, a session, the injected failure.
+template <typename Answer, typename Read>
+Result<Answer> Store::findWith(const Credentials& credentials, const QueryDescription& query, Read&& read) {
     if (auto problem = QueryPlanner::problem(query))
         return Error::invalidQuery(*problem);
     std::lock_guard lock(m_mutex);
-    auto found = guarded([&]() -> Result<std::vector<RecordData>> {
+    auto found = guarded([&]() -> Result<Answer> {
         auto caller = checkSession(credentials);
         if (m_faults.takeFailFind())
             throw StoreFailure(Error::findFailed());
-        auto plan = QueryPlanner::plan(query, caller.account.username, offset, limit);
-        auto& statement = database().statement(plan.sql);
-        plan.bindTo(statement);
-        std::vector<RecordData> records;
-        while (statement.step()) {
-            auto record = RecordTable::read(statement);
-            bool own = record.data.objectId == caller.account.userId;
-            records.push_back(own ? ownRecord(record, caller.account) : std::move(record.data));
-        }
-        return records;
+        return read(caller.account);
     });
     finishRequest();
     return found;
+}
+
+Result<std::vector<RecordData>> Store::find(const Credentials& credentials, const QueryDescription& query,
+                                            std::size_t offset, std::size_t limit) {
+    return findWith<std::vector<RecordData>>(credentials, query, [&](const Account& caller) {
+        auto plan = QueryPlanner::plan(query, caller.username, offset, limit);
+        auto& statement = database().statement(plan.sql);
+        plan.bindTo(statement);
+        std::vector<RecordData> records;
+        while (statement.step())
+            records.push_back(readFound(statement, caller));
+        return records;
+    });
+}
+
+Result<FindPage> Store::findPage(const Credentials& credentials, const QueryDescription& query,
+                                 const std::optional<FindPosition>& after, std::size_t limit) {
+    return findWith<FindPage>(credentials, query, [&](const Account& caller) {
+        auto plan = QueryPlanner::planAfter(query, caller.username, after, limit);
+        auto& statement = database().statement(plan.sql);
+        plan.bindTo(statement);
+        FindPage page;
+        while (statement.step()) {
+            page.records.push_back(readFound(statement, caller));
+            FindPosition last;
+            last.seq = statement.integer(0);
+            if (!statement.isNull(QueryPlanner::SortNumberColumn))
+                last.number = statement.real(QueryPlanner::SortNumberColumn);
+            if (!statement.isNull(QueryPlanner::SortTermColumn))
+                last.term = statement.text(QueryPlanner::SortTermColumn);
+            page.last = std::move(last);
+        }
+        return page;
+    });
+}
+
+RecordData Store::readFound(const Statement& statement, const Account& caller) {
+    auto record = RecordTable::read(statement);
+    bool own = record.data.objectId == caller.userId;
+    return own ? ownRecord(record, caller) : std::move(record.data);
 }
 
 Result<Store::Data> Store::fetchFile(const Credentials& credentials, const std::string& fileId) {

@@ -5,6 +5,7 @@
 #include "backend/store/Account.h"
 #include "backend/store/Credentials.h"
 #include "backend/store/FaultInjector.h"
+#include "backend/store/FindPage.h"
 #include "backend/store/QueryDescription.h"
 #include "backend/store/RecordData.h"
 #include "backend/store/SaveRequest.h"
@@ -24,6 +25,7 @@
 namespace backend::store {
 
 class Database;
+class Statement;
 
 // The embedded store: one SQLite file that several processes share. Every request is checked against
 // the registered applications and, where it needs one, the session; the access rules are applied here,
@@ -50,9 +52,14 @@ public:
     std::optional<Error> logOut(const Credentials& credentials);
 
     Result<std::vector<SavedRecord>> save(const Credentials& credentials, const SaveRequest& request);
-    // One page of the answer, in the query's order.
+    // Up to `limit` records of the answer in the query's order, skipping the first `offset`: a first look.
     Result<std::vector<RecordData>> find(const Credentials& credentials, const QueryDescription& query,
                                          std::size_t offset, std::size_t limit);
+    // The page of up to `limit` records that follows a position in the query's order (the first page
+    // when there is none). Paging through a whole answer this way reads each record once: a record
+    // saved or added meanwhile moves no other across a page boundary.
+    Result<FindPage> findPage(const Credentials& credentials, const QueryDescription& query,
+                              const std::optional<FindPosition>& after, std::size_t limit);
     Result<Data> fetchFile(const Credentials& credentials, const std::string& fileId);
 
 private:
@@ -66,6 +73,10 @@ private:
     void applyAccountChanges(Account& caller, const SaveEntry& entry,
                              const std::optional<std::string>& passwordHash, nlohmann::json& changes);
     static RecordData ownRecord(const StoredRecord& record, const Account& account);
+    // The found row as the caller may see it.
+    static RecordData readFound(const Statement& statement, const Account& caller);
+    template <typename Answer, typename Read>
+    Result<Answer> findWith(const Credentials& credentials, const QueryDescription& query, Read&& read);
     const std::string& decoyHash();
 
     std::filesystem::path m_path;

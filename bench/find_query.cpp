@@ -1,22 +1,27 @@
 // The find screen's question to the store: the users active in any of five classes, as the OR of five
 // "activeClasses contains title" queries, among 100,000 users with 1 to 3 active classes out of 2,000
-// titles. Measured next to the same answer computed by reading every user record.
-//
-// The store is built once and kept in the temporary folder (it takes a while); delete
-// tavrin-bench-find-query-*.sqlite there to rebuild it.
+// titles. Measured beside a lean scan of the same store: one read of every user row that looks only
+// at "activeClasses", which is the least any answer without the index must do. Both run over the same
+// 64 title sets, and every set's answer is checked to be the same before anything is timed.
+
+#include "CampusStore.h"
 
 #include "backend/Client.h"
 #include "backend/Query.h"
 #include "backend/User.h"
-#include "backend/store/Store.h"
 #include "foundation/RunLoop.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,19 +30,18 @@ namespace {
 constexpr int UserCount = 100'000;
 constexpr int TitleCount = 2'000;
 constexpr int ClassesPerQuery = 5;
-constexpr const char* ApplicationId = "Tavrin0Bench0Application0Identifier00001";
-constexpr const char* ClientKey = "Tavrin0Bench0Client0Key00000000000000001";
+constexpr int TitleSets = 64;
+
+using Titles = std::vector<std::string>;
+using Ids = std::set<std::string>;
 
 std::string title(int index) {
     static const char* subjects[] = {"MATH", "PHYS", "CHEM", "BIOL", "HIST", "ECON", "PSYC", "COMP"};
     return std::string(subjects[index % 8]) + " " + std::to_string(1000 + index);
 }
 
-std::filesystem::path storePath() {
-    return std::filesystem::temp_directory_path() / "tavrin-bench-find-query-v2.sqlite";
-}
-
-backend::store::SaveEntry userEntry(int index, std::mt19937& random) {
+nlohmann::json userValues(int index) {
+    std::mt19937 random(20240601u + static_cast<unsigned>(index));
     std::uniform_int_distribution<int> anyTitle(0, TitleCount - 1);
     std::uniform_int_distribution<int> activeCount(1, 3);
     std::uniform_real_distribution<double> offset(-0.05, 0.05);
@@ -46,77 +50,156 @@ backend::store::SaveEntry userEntry(int index, std::mt19937& random) {
         active.insert(title(anyTitle(random)));
     std::vector<std::string> current(active.begin(), active.end());
     current.push_back(title(anyTitle(random)));
-    std::vector<std::string> statuses(active.size(), "Working on the problem set");
-
-    backend::store::SaveEntry entry;
-    entry.className = backend::User::ClassName;
-    entry.objectId = "benchuser" + std::to_string(index);
-    entry.username = "student" + std::to_string(index);
-    entry.email = "student" + std::to_string(index) + "@example.edu";
-    entry.password = "password" + std::to_string(index);
-    entry.changes = {{"firstName", "First" + std::to_string(index)},
-                     {"lastName", "Last" + std::to_string(index)},
-                     {"currentClasses", current},
-                     {"activeClasses", std::vector<std::string>(active.begin(), active.end())},
-                     {"statuses", statuses},
-                     {"locationName", "Library floor " + std::to_string(index % 7)},
-                     {"latitude", 51.75 + offset(random)},
-                     {"longitude", -1.25 + offset(random)},
-                     {"hasPreviouslyActivated", true}};
-    return entry;
+    return {{"firstName", "First" + std::to_string(index)},
+            {"lastName", "Last" + std::to_string(index)},
+            {"currentClasses", current},
+            {"activeClasses", std::vector<std::string>(active.begin(), active.end())},
+            {"statuses", std::vector<std::string>(active.size(), "Working on the problem set")},
+            {"locationName", "Library floor " + std::to_string(index % 7)},
+            {"latitude", 51.75 + offset(random)},
+            {"longitude", -1.25 + offset(random)},
+            {"hasPreviouslyActivated", true}};
 }
 
-// Fills the store through the store's own sign-up, so the records and index are exactly the program's.
-void buildStore() {
-    auto path = storePath();
-    auto building = path;
-    building += ".building";
-    std::filesystem::remove(building);
-    backend::store::StoreOptions options;
-    options.passwordCost = backend::store::StoreOptions::PasswordCost::Minimum;
-    options.durableWrites = false;
-    {
-        backend::store::Store store(building, options);
-        store.registerApplication(ApplicationId, ClientKey);
-        std::mt19937 random(20240601);
-        backend::store::Credentials credentials{ApplicationId, ClientKey, ""};
-        for (int i = 0; i < UserCount; ++i)
-            store.signUp(credentials, userEntry(i, random), {});
+// Reads a record's packed values and notes whether its "activeClasses" holds one of the titles; every
+// other value is only stepped over.
+class ActiveClassesMatcher : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit ActiveClassesMatcher(const Titles& titles) : m_titles(titles) {}
+    bool matched() const { return m_matched; }
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t& text) override {
+        if (m_depth == 2 && m_inActiveClasses &&
+            std::find(m_titles.begin(), m_titles.end(), text) != m_titles.end())
+            m_matched = true;
+        return true;
     }
-    for (auto* suffix : {"-wal", "-shm"})
-        std::filesystem::remove(building.string() + suffix);
-    std::filesystem::rename(building, path);
-}
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return ++m_depth, true; }
+    bool end_object() override { return --m_depth, true; }
+    bool start_array(std::size_t) override { return ++m_depth, true; }
+    bool end_array() override { return --m_depth, true; }
+    bool key(string_t& key) override {
+        if (m_depth == 1)
+            m_inActiveClasses = key == "activeClasses";
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
 
-// One device signed in to the benchmark store, on a manual main loop.
+private:
+    const Titles& m_titles;
+    int m_depth = 0;
+    bool m_inActiveClasses = false;
+    bool m_matched = false;
+};
+
+// One read-only connection to the store file for the lean scan.
+class LeanScan {
+public:
+    explicit LeanScan(const std::filesystem::path& store) {
+        if (sqlite3_open_v2(store.c_str(), &m_database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            throw std::runtime_error("the benchmark store cannot be opened");
+        sqlite3_exec(m_database, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(m_database, "SELECT id, body FROM objects WHERE class = '_User' ORDER BY seq", -1,
+                           &m_statement, nullptr);
+    }
+    ~LeanScan() {
+        sqlite3_finalize(m_statement);
+        sqlite3_close(m_database);
+    }
+
+    Ids matching(const Titles& titles) {
+        Ids ids;
+        while (sqlite3_step(m_statement) == SQLITE_ROW) {
+            auto* body = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_statement, 1));
+            auto size = static_cast<std::size_t>(sqlite3_column_bytes(m_statement, 1));
+            ActiveClassesMatcher matcher(titles);
+            nlohmann::json::sax_parse(body, body + size, &matcher, nlohmann::json::input_format_t::msgpack);
+            if (matcher.matched())
+                ids.insert(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, 0)));
+        }
+        sqlite3_reset(m_statement);
+        return ids;
+    }
+
+private:
+    sqlite3* m_database = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+// One device signed in to the benchmark store, on a manual main loop; the title sets and, measured
+// while every answer is checked, the lean scan's mean time per set.
 struct Setup {
     Setup() {
-        if (!std::filesystem::exists(storePath()))
-            buildStore();
+        store = CampusStore::ensure("find-query-v3", UserCount, userValues);
         loop = foundation::RunLoop::makeManual();
         foundation::RunLoop::installMain(loop);
-        device = std::filesystem::temp_directory_path() / "tavrin-bench-find-query-device";
-        client = backend::Client::create(storePath(), device);
-        client->registerApplicationIdClientKey(ApplicationId, ClientKey);
-        client->setApplicationIdClientKey(ApplicationId, ClientKey);
+        auto device = std::filesystem::temp_directory_path() / "tavrin-bench-find-query-device";
+        client = backend::Client::create(store, device);
+        client->registerApplicationIdClientKey(CampusStore::ApplicationId, CampusStore::ClientKey);
+        client->setApplicationIdClientKey(CampusStore::ApplicationId, CampusStore::ClientKey);
         backend::Client::install(client);
         backend::User::logOut(); // a session left from an older store would not open this one
-        backend::User::logInWithUsernameInBackground("student0", "password0", [](auto, auto) {});
+        backend::User::logInWithUsernameInBackground(CampusStore::username(0), CampusStore::Password,
+                                                     [](auto, auto) {});
         loop->runUntilIdle();
         std::mt19937 random(7);
         std::uniform_int_distribution<int> anyTitle(0, TitleCount - 1);
-        for (int set = 0; set < 64; ++set) {
-            std::vector<std::string> titles;
+        for (int set = 0; set < TitleSets; ++set) {
+            Titles titles;
             for (int i = 0; i < ClassesPerQuery; ++i)
                 titles.push_back(title(anyTitle(random)));
             titleSets.push_back(titles);
         }
+        checkAnswers();
     }
 
+    void checkAnswers() {
+        LeanScan scan(store);
+        std::chrono::duration<double, std::milli> scanning{0};
+        for (auto& titles : titleSets) {
+            auto start = std::chrono::steady_clock::now();
+            auto expected = scan.matching(titles);
+            scanning += std::chrono::steady_clock::now() - start;
+            Ids found;
+            for (auto& object : find(titles))
+                found.insert(object->objectId());
+            if (found != expected)
+                throw std::runtime_error("the find and the lean scan disagree");
+        }
+        leanScanMilliseconds = scanning.count() / static_cast<double>(titleSets.size());
+    }
+
+    // The query exactly as the find screen builds it, answered on the main loop.
+    backend::Query::Objects find(const Titles& titles) {
+        std::vector<std::shared_ptr<backend::Query>> perClass;
+        for (auto& classTitle : titles) {
+            auto query = backend::Query::create(backend::User::ClassName);
+            query->whereKeyEqualTo("activeClasses", classTitle);
+            perClass.push_back(query);
+        }
+        backend::Query::Objects found;
+        backend::Query::orQueryWithSubqueries(perClass)->findObjectsInBackground(
+            [&](std::optional<backend::Query::Objects> objects, auto) {
+                if (objects)
+                    found = std::move(*objects);
+            });
+        loop->runUntilIdle();
+        return found;
+    }
+
+    std::filesystem::path store;
     std::shared_ptr<foundation::RunLoop> loop;
-    std::filesystem::path device;
     std::shared_ptr<backend::Client> client;
-    std::vector<std::vector<std::string>> titleSets;
+    std::vector<Titles> titleSets;
+    double leanScanMilliseconds = 0;
 };
 
 Setup& setup() {
@@ -124,85 +207,47 @@ Setup& setup() {
     return instance;
 }
 
-// The query exactly as the find screen builds it.
-std::shared_ptr<backend::Query> findScreenQuery(const std::vector<std::string>& titles) {
-    std::vector<std::shared_ptr<backend::Query>> perClass;
-    for (auto& classTitle : titles) {
-        auto query = backend::Query::create(backend::User::ClassName);
-        query->whereKeyEqualTo("activeClasses", classTitle);
-        perClass.push_back(query);
-    }
-    return backend::Query::orQueryWithSubqueries(perClass);
-}
-
 void FindOrOfFiveActiveClasses(benchmark::State& state) {
     auto& context = setup();
     std::size_t round = 0;
     std::size_t results = 0;
+    std::chrono::duration<double, std::milli> finding{0};
     for (auto _ : state) {
-        auto query = findScreenQuery(context.titleSets[round++ % context.titleSets.size()]);
-        std::size_t found = 0;
-        query->findObjectsInBackground([&](std::optional<backend::Query::Objects> objects, auto) {
-            found = objects ? objects->size() : 0;
-        });
-        context.loop->runUntilIdle();
-        if (found == 0)
-            state.SkipWithError("the find found nothing");
-        results += found;
+        auto start = std::chrono::steady_clock::now();
+        auto found = context.find(context.titleSets[round++ % context.titleSets.size()]);
+        finding += std::chrono::steady_clock::now() - start;
+        results += found.size();
     }
-    state.counters["records"] = benchmark::Counter(static_cast<double>(results) / static_cast<double>(round));
+    auto rounds = static_cast<double>(round);
+    state.counters["records"] = static_cast<double>(results) / rounds;
+    // The baseline beside it: the lean scan over the same sets, timed in this run's setup.
+    state.counters["lean_scan_ms"] = context.leanScanMilliseconds;
+    state.counters["times_faster"] = context.leanScanMilliseconds / (finding.count() / rounds);
 }
 
-// The same answer by reading every user record from the store and testing its list.
-void ScanEveryUserForFiveActiveClasses(benchmark::State& state) {
+void LeanScanForFiveActiveClasses(benchmark::State& state) {
     auto& context = setup();
-    auto& store = *context.client->store();
-    auto credentials = context.client->credentials();
-    backend::store::QueryDescription everyUser{backend::User::ClassName, {{}}, std::nullopt};
+    LeanScan scan(context.store);
     std::size_t round = 0;
     std::size_t results = 0;
-    for (auto _ : state) {
-        auto& titles = context.titleSets[round++ % context.titleSets.size()];
-        std::size_t found = 0;
-        constexpr std::size_t page = 2 * UserCount; // one read of every user
-        for (std::size_t offset = 0;; offset += page) {
-            auto records = store.find(credentials, everyUser, offset, page);
-            if (!records.ok()) {
-                state.SkipWithError("the scan failed");
-                break;
-            }
-            for (auto& record : records.value()) {
-                auto values = record.values();
-                auto& active = values["activeClasses"];
-                for (auto& classTitle : titles) {
-                    if (std::find(active.begin(), active.end(), classTitle) != active.end()) {
-                        ++found;
-                        break;
-                    }
-                }
-            }
-            if (records.value().size() < page)
-                break;
-        }
-        results += found;
-    }
-    state.counters["records"] = benchmark::Counter(static_cast<double>(results) / static_cast<double>(round));
+    for (auto _ : state)
+        results += scan.matching(context.titleSets[round++ % context.titleSets.size()]).size();
+    state.counters["records"] = static_cast<double>(results) / static_cast<double>(round);
 }
 
 } // namespace
 
 BENCHMARK(FindOrOfFiveActiveClasses)
-    ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
+    ->Iterations(TitleSets)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(ScanEveryUserForFiveActiveClasses)
-    ->MeasureProcessCPUTime()
+BENCHMARK(LeanScanForFiveActiveClasses)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(3)
+    ->Iterations(TitleSets)
+    ->Repetitions(2)
     ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

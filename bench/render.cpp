@@ -1,5 +1,6 @@
 // Drawing one frame of a typical screen (navigation bar, table of eight rows, tab bar) at the phone's
-// scale, next to clearing the same surface. A 60 Hz screen allows 16 ms a frame.
+// scale, next to clearing the same surface. A 60 Hz screen allows 16 ms a frame. Then a screenshot of
+// that frame as the shell's `shot` takes it, beside the same with Cairo's own PNG writer.
 #include "device/Renderer.h"
 #include "foundation/RunLoop.h"
 #include "graphics/Image.h"
@@ -14,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -99,6 +101,35 @@ void BM_RenderScreenToImage(benchmark::State& state) {
         benchmark::DoNotOptimize(renderer.render(*screen.window, 0));
 }
 BENCHMARK(BM_RenderScreenToImage)->Unit(benchmark::kMillisecond);
+
+// Drawn, encoded as PNG and written to a file, as `shot` does.
+void BM_ScreenshotToFile(benchmark::State& state) {
+    foundation::RunLoop::installMain(foundation::RunLoop::makeManual());
+    SampleScreen screen;
+    device::Renderer renderer(2);
+    auto path = std::filesystem::temp_directory_path() / "tavrin-bench-shot.png";
+    for (auto _ : state) {
+        if (!renderer.writePng(*screen.window, path))
+            state.SkipWithError("the screenshot failed");
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+}
+BENCHMARK(BM_ScreenshotToFile)->Unit(benchmark::kMillisecond);
+
+// Baseline: the same frame written by Cairo's PNG writer (zlib's default level, filters chosen per row).
+void BM_ScreenshotToFileWithCairoPng(benchmark::State& state) {
+    foundation::RunLoop::installMain(foundation::RunLoop::makeManual());
+    SampleScreen screen;
+    device::Renderer renderer(2);
+    auto path = std::filesystem::temp_directory_path() / "tavrin-bench-shot-cairo.png";
+    for (auto _ : state) {
+        if (cairo_surface_write_to_png(renderer.render(*screen.window, 0)->surface(), path.c_str()) !=
+            CAIRO_STATUS_SUCCESS)
+            state.SkipWithError("the screenshot failed");
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+}
+BENCHMARK(BM_ScreenshotToFileWithCairoPng)->Unit(benchmark::kMillisecond);
 
 void BM_ClearSurface(benchmark::State& state) {
     Surface target;

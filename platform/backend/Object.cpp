@@ -26,10 +26,15 @@ void Object::becomeReference(const std::string& objectId) {
 }
 
 std::optional<Value> Object::objectForKey(const std::string& key) const {
-    auto found = m_values.find(key);
-    if (found == m_values.end())
+    auto* value = valueForKey(key);
+    if (!value)
         return std::nullopt;
-    return found->second;
+    return *value;
+}
+
+const Value* Object::valueForKey(const std::string& key) const {
+    auto found = m_values.find(key);
+    return found == m_values.end() ? nullptr : &found->second;
 }
 
 bool Object::isReservedKey(const std::string& key) const {
@@ -62,32 +67,32 @@ void Object::markDirty(const std::string& key) {
 }
 
 std::optional<std::string> Object::stringForKey(const std::string& key) const {
-    auto value = objectForKey(key);
+    auto* value = valueForKey(key);
     return value ? value->text() : std::nullopt;
 }
 
 std::optional<double> Object::numberForKey(const std::string& key) const {
-    auto value = objectForKey(key);
+    auto* value = valueForKey(key);
     return value ? value->number() : std::nullopt;
 }
 
 std::optional<bool> Object::booleanForKey(const std::string& key) const {
-    auto value = objectForKey(key);
+    auto* value = valueForKey(key);
     return value ? value->boolean() : std::nullopt;
 }
 
 std::optional<std::vector<std::string>> Object::stringListForKey(const std::string& key) const {
-    auto value = objectForKey(key);
+    auto* value = valueForKey(key);
     return value ? value->texts() : std::nullopt;
 }
 
 std::shared_ptr<File> Object::fileForKey(const std::string& key) const {
-    auto value = objectForKey(key);
+    auto* value = valueForKey(key);
     return value ? value->file() : nullptr;
 }
 
 std::shared_ptr<Object> Object::objectReferenceForKey(const std::string& key) const {
-    auto value = objectForKey(key);
+    auto* value = valueForKey(key);
     return value ? value->object() : nullptr;
 }
 

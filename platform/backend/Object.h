@@ -41,6 +41,8 @@ public:
 
     // Nothing when the key is absent.
     std::optional<Value> objectForKey(const std::string& key) const;
+    // The same without a copy: null when the key is absent; valid until the key is set again.
+    const Value* valueForKey(const std::string& key) const;
     // Returns false, and changes nothing, for a null file or object reference or a key the backend keeps
     // for itself ("objectId", "createdAt", "updatedAt", and on users "username", "password", "email",
     // which have their own setters).

@@ -45,7 +45,9 @@ bool PackedValueReader::end_object() {
     auto members = std::move(m_frames.back().members);
     m_frames.pop_back();
     if (m_frames.empty()) {
-        m_result = std::move(members);
+        // A key written twice (damaged data) keeps its last value.
+        for (auto& [key, value] : members)
+            m_result.insert_or_assign(m_result.end(), std::move(key), std::move(value));
         return true;
     }
     auto value = typedValue(members);
@@ -59,14 +61,22 @@ bool PackedValueReader::add(Value value) {
     if (frame.isList)
         frame.items.push_back(std::move(value));
     else
-        frame.members.insert_or_assign(frame.pendingKey, std::move(value));
+        frame.members.emplace_back(std::move(frame.pendingKey), std::move(value));
     return true;
 }
 
-std::optional<Value> PackedValueReader::typedValue(const std::map<std::string, Value>& members) {
+std::optional<Value> PackedValueReader::typedValue(const Members& members) {
+    auto member = [&](const char* key) -> const Value* {
+        const Value* found = nullptr; // the last one, as a map would keep
+        for (auto& [name, value] : members) {
+            if (name == key)
+                found = &value;
+        }
+        return found;
+    };
     auto text = [&](const char* key) -> std::optional<std::string> {
-        auto found = members.find(key);
-        return found == members.end() ? std::nullopt : found->second.text();
+        auto* found = member(key);
+        return found ? found->text() : std::nullopt;
     };
     auto type = text(store::StoredValue::TypeKey);
     if (!type)
@@ -75,9 +85,9 @@ std::optional<Value> PackedValueReader::typedValue(const std::map<std::string, V
         return Value(File::createStored(*text("id"), *text("name")));
     if (*type == "Pointer" && text("className") && text("objectId"))
         return Value(ValueCoder::makeReference(*text("className"), *text("objectId")));
-    auto seconds = members.find("seconds");
-    if (*type == "Date" && seconds != members.end() && seconds->second.number())
-        return Value(Date(*seconds->second.number()));
+    auto* seconds = member("seconds");
+    if (*type == "Date" && seconds && seconds->number())
+        return Value(Date(*seconds->number()));
     return std::nullopt;
 }
 

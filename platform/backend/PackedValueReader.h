@@ -8,13 +8,15 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace backend {
 
 // Reads a record's packed values (a MessagePack map, encoded as store::StoredValue describes) straight
-// into values, without building a JSON tree first: a find's answer is read once. Values of a kind it
-// does not know are left out.
+// into values, without building a JSON tree first: a find's answer is read once. Each map's members
+// are gathered in a flat list, in the order the store wrote them (sorted by key), so the record's own
+// map is filled at its end without a search per key. Values of a kind it does not know are left out.
 class PackedValueReader : public nlohmann::json_sax<nlohmann::json> {
 public:
     static std::map<std::string, Value> read(const std::vector<std::uint8_t>& packed);
@@ -38,15 +40,16 @@ public:
     }
 
 private:
+    using Members = std::vector<std::pair<std::string, Value>>;
     struct Frame {
         bool isList = false;
-        std::map<std::string, Value> members;
+        Members members;
         Value::List items;
         std::string pendingKey;
     };
     bool add(Value value);
     // A typed map ({"__type": "File", ...}) as the value it stands for.
-    static std::optional<Value> typedValue(const std::map<std::string, Value>& members);
+    static std::optional<Value> typedValue(const Members& members);
 
     std::vector<Frame> m_frames;
     std::map<std::string, Value> m_result;

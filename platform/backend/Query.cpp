@@ -109,23 +109,28 @@ void Query::findObjectsInBackground(FindCompletion completion) {
         });
         return;
     }
-    std::function<Result<Records>()> work = [store = client.store(), credentials = client.credentials(),
+    // The records become objects on the worker too: a large answer costs the main loop only its hand-over.
+    std::function<Result<Objects>()> work = [store = client.store(), credentials = client.credentials(),
                                              description = descriptionOf(*this),
-                                             pageSize = client.findPageSize()] {
-        return findAll(*store, credentials, description, pageSize);
-    };
-    std::function<void(Result<Records>)> done = [completion = std::move(completion)](Result<Records> result) {
-        if (!result.ok()) {
-            if (completion)
-                completion(std::nullopt, result.error());
-            return;
-        }
+                                             pageSize = client.findPageSize()]() -> Result<Objects> {
+        auto records = findAll(*store, credentials, description, pageSize);
+        if (!records.ok())
+            return records.error();
         Objects objects;
-        objects.reserve(result.value().size());
-        for (auto& record : result.value())
+        objects.reserve(records.value().size());
+        for (auto& record : records.value()) {
             objects.push_back(ValueCoder::makeObject(record));
-        if (completion)
-            completion(std::move(objects), std::nullopt);
+            record = {}; // the bytes go as soon as the object holds the values
+        }
+        return objects;
+    };
+    std::function<void(Result<Objects>)> done = [completion = std::move(completion)](Result<Objects> result) {
+        if (!completion)
+            return;
+        if (!result.ok())
+            completion(std::nullopt, result.error());
+        else
+            completion(std::move(result.value()), std::nullopt);
     };
     BackgroundRequest::run(std::move(work), std::move(done));
 }

@@ -91,6 +91,20 @@ icu::UnicodeString foldedUnicodeForSearch(std::string_view text) {
     return stripped;
 }
 
+// The character break iterator of the calling thread. Making one loads and compiles break rules, far
+// slower than the break itself, and one iterator must never serve two threads at once: so each thread
+// clones the shared prototype once and keeps its clone. Null when ICU cannot make one.
+icu::BreakIterator* characterBreaks() {
+    static const std::unique_ptr<icu::BreakIterator> prototype = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        return U_SUCCESS(status) ? std::move(made) : nullptr;
+    }();
+    thread_local const std::unique_ptr<icu::BreakIterator> own(prototype ? prototype->clone() : nullptr);
+    return own.get();
+}
+
 } // namespace
 
 std::size_t Text::utf16Length(std::string_view text) {
@@ -134,11 +148,8 @@ std::string Text::firstCharacter(std::string_view text) {
     icu::UnicodeString unicode = toUnicode(text);
     if (unicode.isEmpty())
         return {};
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> characters(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     int32_t end = U16_LENGTH(unicode.char32At(0));
-    if (U_SUCCESS(status) && characters) {
+    if (auto* characters = characterBreaks()) {
         characters->setText(unicode);
         int32_t boundary = characters->following(0);
         if (boundary != icu::BreakIterator::DONE)

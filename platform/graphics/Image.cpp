@@ -3,6 +3,7 @@
 #include "foundation/Bundle.h"
 #include "foundation/Log.h"
 #include "graphics/ImageDecoder.h"
+#include "graphics/PngWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +14,6 @@
 namespace graphics {
 
 namespace {
-
-cairo_status_t appendToVector(void* closure, const unsigned char* data, unsigned int length) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
-    out->insert(out->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
-}
 
 // "avatar@2x.png" is drawn at two pixels per point, like the phone's own resources.
 double scaleFromFileName(const std::filesystem::path& path) {
@@ -147,13 +142,11 @@ Image::Pixel Image::pixelAt(int x, int y) const {
 }
 
 std::vector<std::uint8_t> Image::pngData() const {
-    std::vector<std::uint8_t> out;
     if (isEmpty())
-        return out;
-    if (cairo_surface_write_to_png_stream(m_surface, appendToVector, &out) != CAIRO_STATUS_SUCCESS) {
+        return {};
+    auto out = PngWriter::encode(m_surface);
+    if (out.empty())
         foundation::Log::write("Image: PNG encoding failed.");
-        out.clear();
-    }
     return out;
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 using foundation::Text;
@@ -63,6 +66,29 @@ TEST(Text, FirstCharacterIsWhole) {
     EXPECT_EQ(Text::firstCharacter(grinning + "x"), grinning);
     EXPECT_EQ(Text::firstCharacter("e\xCC\x81mile"), "e\xCC\x81");
     EXPECT_EQ(Text::firstCharacter("\xC3\x89mile"), "\xC3\x89");
+}
+
+// Each thread breaks its own texts at the same time as the others; every answer stays whole.
+TEST(Text, FirstCharacterFromSeveralThreadsAtOnce) {
+    const std::vector<std::pair<std::string, std::string>> cases = {{"Ada", "A"},
+                                                                    {grinning + "x", grinning},
+                                                                    {"e\xCC\x81mile", "e\xCC\x81"},
+                                                                    {"", ""},
+                                                                    {"\xC3\x89", "\xC3\x89"}};
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 2000; ++i) {
+                auto& [text, first] = cases[static_cast<std::size_t>(t + i) % cases.size()];
+                if (Text::firstCharacter(text) != first)
+                    ++wrong;
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(Text, LowercaseTrimAndDigits) {

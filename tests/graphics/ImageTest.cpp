@@ -1,11 +1,13 @@
 #include "graphics/Image.h"
 #include "foundation/Bundle.h"
 #include "foundation/Log.h"
+#include "graphics/Font.h"
 #include "graphics/ImageContext.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -98,6 +100,57 @@ TEST(ImageTest, PngRoundTripKeepsEveryPixel) {
         }
     EXPECT_EQ(decoded->pixelAt(12, 12), (Image::Pixel{128, 91, 160, 255}));
     EXPECT_NEAR(decoded->pixelAt(0, 3).alpha, 255, 0) << "white over red stays opaque";
+}
+
+// A screen-like picture (flat bars, text, a translucent overlay) is a PNG that a strict reader (CRCs
+// and checksums checked) takes pixel for pixel, and it stays within a few times the size of the
+// most compressed encoding.
+TEST(ImageTest, FastPngIsValidAndCompact) {
+    ImageContext context({375, 667}, false, 2);
+    context.fill({0, 0, 375, 667}, Color::whiteColor());
+    context.fill({0, 0, 375, 64}, Color::accent());
+    for (int row = 0; row < 8; ++row) {
+        double top = 64 + row * 60.0;
+        context.drawText("Linear Algebra " + std::to_string(201 + row), {15, top + 10},
+                         Font("HelveticaNeue", 17), Color::black());
+        context.fill({15, top + 59, 360, 0.5}, Color::rgb255(200, 199, 204));
+    }
+    context.fill({0, 300, 375, 120}, Color::rgb255(0, 0, 0, 0.4));
+    auto image = context.image();
+    auto png = image->pngData();
+
+    struct Reader {
+        const std::vector<std::uint8_t>* data;
+        std::size_t offset = 0;
+    } reader{&png};
+    cairo_surface_t* read = cairo_image_surface_create_from_png_stream(
+        [](void* closure, unsigned char* out, unsigned int length) {
+            auto* from = static_cast<Reader*>(closure);
+            if (from->offset + length > from->data->size())
+                return CAIRO_STATUS_READ_ERROR;
+            std::memcpy(out, from->data->data() + from->offset, length);
+            from->offset += length;
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &reader);
+    ASSERT_EQ(cairo_surface_status(read), CAIRO_STATUS_SUCCESS);
+    auto decoded = Image::adoptSurface(read, 2);
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->pixelWidth(), image->pixelWidth());
+    ASSERT_EQ(decoded->pixelHeight(), image->pixelHeight());
+    for (int y = 0; y < image->pixelHeight(); y += 7)
+        for (int x = 0; x < image->pixelWidth(); x += 5)
+            ASSERT_EQ(decoded->pixelAt(x, y), image->pixelAt(x, y)) << x << "," << y;
+
+    std::size_t smallest = 0;
+    cairo_surface_write_to_png_stream(
+        image->surface(),
+        [](void* closure, const unsigned char*, unsigned int length) {
+            *static_cast<std::size_t*>(closure) += length;
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &smallest);
+    EXPECT_LT(png.size(), 4 * smallest);
 }
 
 TEST(ImageTest, JpegDecodes) {

@@ -43,6 +43,16 @@ void Database::configure(const StoreOptions& options) {
     // find among many users fast.
     execute("PRAGMA mmap_size = 1073741824");
     execute("PRAGMA cache_size = -32768");
+    sqlite3_wal_hook(m_handle, didCommitToLog, this);
+}
+
+int Database::didCommitToLog(void* database, sqlite3* handle, const char* name, int pages) {
+    ++static_cast<Database*>(database)->m_writtenCommits;
+    // This hook takes the place of SQLite's automatic checkpoint, so it checkpoints as that would.
+    constexpr int AutomaticCheckpointPages = 1000;
+    if (pages >= AutomaticCheckpointPages)
+        sqlite3_wal_checkpoint_v2(handle, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
 }
 
 Statement& Database::statement(const std::string& sql) {

@@ -3,6 +3,7 @@
 #include "backend/store/Statement.h"
 #include "backend/store/StoreOptions.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -31,12 +32,17 @@ public:
     void execute(const char* sql);
     // Ends every statement left mid-way, so that none keeps an old read snapshot open.
     void resetStatements();
+    // How many transactions of this connection wrote to the file: each one a synced commit when
+    // writes are durable.
+    std::uint64_t writtenCommits() const { return m_writtenCommits; }
 
 private:
     void configure(const StoreOptions& options);
+    static int didCommitToLog(void* database, sqlite3* handle, const char* name, int pages);
 
     sqlite3* m_handle = nullptr;
     std::map<std::string, std::unique_ptr<Statement>> m_statements;
+    std::uint64_t m_writtenCommits = 0;
 };
 
 } // namespace backend::store

@@ -223,6 +223,8 @@ Result<std::vector<SavedRecord>> Store::save(const Credentials& credentials, con
             auto caller = checkSession(credentials);
             if (m_faults.takeRefuseSave())
                 throw StoreFailure(Error::saveRefused());
+            if (auto unchanged = unchangedSave(caller.account, request))
+                return std::move(*unchanged);
             auto& db = database();
             Transaction transaction(db);
             for (auto& file : request.files)
@@ -237,6 +239,32 @@ Result<std::vector<SavedRecord>> Store::save(const Credentials& credentials, con
         finishRequest();
         return saved;
     });
+}
+
+std::optional<std::vector<SavedRecord>> Store::unchangedSave(const Account& caller,
+                                                             const SaveRequest& request) {
+    if (!request.files.empty())
+        return std::nullopt;
+    RecordTable records(database());
+    std::vector<SavedRecord> results;
+    for (auto& entry : request.entries) {
+        if (entry.password || (entry.username && *entry.username != caller.username) ||
+            (entry.email && *entry.email != caller.email))
+            return std::nullopt;
+        auto existing = records.findById(entry.objectId);
+        if (!existing)
+            return std::nullopt;
+        AccessRules::checkWrite(caller, entry, existing);
+        auto values = existing->data.values();
+        for (auto& [key, value] : entry.changes.items()) {
+            auto stored = values.find(key);
+            if (stored == values.end() || *stored != value)
+                return std::nullopt;
+        }
+        AccessRules::checkResult(caller, entry.className, values);
+        results.push_back({existing->data.objectId, existing->data.createdAt, existing->data.updatedAt});
+    }
+    return results;
 }
 
 SavedRecord Store::saveEntry(Account& caller, const SaveEntry& entry,
@@ -329,6 +357,11 @@ RecordData Store::readFound(const Statement& statement, const Account& caller) {
     auto record = RecordTable::read(statement);
     bool own = record.data.objectId == caller.userId;
     return own ? ownRecord(record, caller) : std::move(record.data);
+}
+
+std::uint64_t Store::writtenCommits() {
+    std::lock_guard lock(m_mutex);
+    return m_database ? m_database->writtenCommits() : 0;
 }
 
 Result<Store::Data> Store::fetchFile(const Credentials& credentials, const std::string& fileId) {

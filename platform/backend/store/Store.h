@@ -51,6 +51,8 @@ public:
                           const std::string& password);
     std::optional<Error> logOut(const Credentials& credentials);
 
+    // A save whose every value equals what the store holds (no new record, file, name, e-mail or
+    // password) writes nothing and syncs nothing, and succeeds as any other.
     Result<std::vector<SavedRecord>> save(const Credentials& credentials, const SaveRequest& request);
     // Up to `limit` records of the answer in the query's order, skipping the first `offset`: a first look.
     Result<std::vector<RecordData>> find(const Credentials& credentials, const QueryDescription& query,
@@ -62,12 +64,18 @@ public:
                               const std::optional<FindPosition>& after, std::size_t limit);
     Result<Data> fetchFile(const Credentials& credentials, const std::string& fileId);
 
+    // How many of this store's requests wrote to the file (each a synced commit when writes are
+    // durable); for tests that check a request wrote nothing.
+    std::uint64_t writtenCommits();
+
 private:
     struct Caller;
     Database& database();
     void finishRequest();
     Caller checkApplication(const Credentials& credentials);
     Caller checkSession(const Credentials& credentials);
+    // The saved records as they are when nothing in the request changes them; nothing otherwise.
+    std::optional<std::vector<SavedRecord>> unchangedSave(const Account& caller, const SaveRequest& request);
     SavedRecord saveEntry(Account& caller, const SaveEntry& entry,
                           const std::optional<std::string>& passwordHash, double now);
     void applyAccountChanges(Account& caller, const SaveEntry& entry,

@@ -78,6 +78,7 @@ struct ShownScreen {
     ShownScreen() {
         registerApplicationClasses();
         screen = AddClassesViewController::createWithDelegate(nullptr);
+        screen->view(); // loads the interface file and runs viewDidLoad
         window = ui::Window::create(ui::Screen::main().bounds());
         window->setRootViewController(screen);
         window->makeKeyAndVisible();

@@ -172,31 +172,17 @@ void BackToHomeFromFindScreen(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(OpenFindScreenWithClassmates)
-    ->Arg(0)
-    ->Arg(100)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(10)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(FindQueryAloneWithClassmates)
-    ->Arg(100)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(10)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BackToHomeFromFindScreen)
-    ->Arg(100)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(10)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+// A few phones per benchmark (each repetition launches one), medians reported.
+void measuredOnPhones(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(10)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(OpenFindScreenWithClassmates)->Arg(0)->Arg(100)->Arg(1'000)->Arg(10'000)->Apply(measuredOnPhones);
+BENCHMARK(FindQueryAloneWithClassmates)->Arg(100)->Arg(1'000)->Arg(10'000)->Apply(measuredOnPhones);
+BENCHMARK(BackToHomeFromFindScreen)->Arg(100)->Apply(measuredOnPhones);
 
 BENCHMARK_MAIN();

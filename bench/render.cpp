@@ -102,32 +102,36 @@ void BM_RenderScreenToImage(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderScreenToImage)->Unit(benchmark::kMillisecond);
 
-// Drawn, encoded as PNG and written to a file, as `shot` does.
-void BM_ScreenshotToFile(benchmark::State& state) {
+// A frame drawn, encoded as PNG and written to a file by `write`; the file's size as "bytes".
+template <typename Write>
+void screenshotToFile(benchmark::State& state, const char* name, Write write) {
     foundation::RunLoop::installMain(foundation::RunLoop::makeManual());
     SampleScreen screen;
     device::Renderer renderer(2);
-    auto path = std::filesystem::temp_directory_path() / "tavrin-bench-shot.png";
+    auto path = std::filesystem::temp_directory_path() / name;
     for (auto _ : state) {
-        if (!renderer.writePng(*screen.window, path))
+        if (!write(renderer, *screen.window, path))
             state.SkipWithError("the screenshot failed");
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+}
+
+// As `shot` does.
+void BM_ScreenshotToFile(benchmark::State& state) {
+    screenshotToFile(state, "tavrin-bench-shot.png",
+                     [](device::Renderer& renderer, const ui::Window& window,
+                        const std::filesystem::path& path) { return renderer.writePng(window, path); });
 }
 BENCHMARK(BM_ScreenshotToFile)->Unit(benchmark::kMillisecond);
 
 // Baseline: the same frame written by Cairo's PNG writer (zlib's default level, filters chosen per row).
 void BM_ScreenshotToFileWithCairoPng(benchmark::State& state) {
-    foundation::RunLoop::installMain(foundation::RunLoop::makeManual());
-    SampleScreen screen;
-    device::Renderer renderer(2);
-    auto path = std::filesystem::temp_directory_path() / "tavrin-bench-shot-cairo.png";
-    for (auto _ : state) {
-        if (cairo_surface_write_to_png(renderer.render(*screen.window, 0)->surface(), path.c_str()) !=
-            CAIRO_STATUS_SUCCESS)
-            state.SkipWithError("the screenshot failed");
-    }
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    screenshotToFile(
+        state, "tavrin-bench-shot-cairo.png",
+        [](device::Renderer& renderer, const ui::Window& window, const std::filesystem::path& path) {
+            return cairo_surface_write_to_png(renderer.render(window, 0)->surface(), path.c_str()) ==
+                   CAIRO_STATUS_SUCCESS;
+        });
 }
 BENCHMARK(BM_ScreenshotToFileWithCairoPng)->Unit(benchmark::kMillisecond);
 

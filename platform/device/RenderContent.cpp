@@ -154,8 +154,9 @@ bool paintTextField(const ui::View& view, PaintContext& paint) {
         double textWidth =
             empty ? 0 : std::min(graphics::TextLayout::measure(shown, field->font()).width, textRect.width());
         double height = graphics::TextLayout::lineHeight(field->font());
-        // Kept inside the field when the text ends at its right edge.
-        double caretX = std::min(textEndX(textRect, textWidth, style.alignment) + 1, paint.bounds.maxX() - 2);
+        // Kept inside the field's border when the text ends at its right edge.
+        double rightmost = paint.bounds.maxX() - std::max(0.0, field->layer().borderWidth()) - 2;
+        double caretX = std::min(textEndX(textRect, textWidth, style.alignment) + 1, rightmost);
         paint.canvas.fill({caretX, (paint.bounds.height() - height) / 2, 2, height}, field->tintColor());
     }
     return true;

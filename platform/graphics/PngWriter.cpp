@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-#include <array>
+#include <algorithm>
 #include <cstring>
 
 namespace graphics {
@@ -71,9 +71,10 @@ std::vector<std::uint8_t> PngWriter::encode(cairo_surface_t* surface) {
     std::vector<std::uint8_t> previous(rowBytes, 0);
     std::vector<std::uint8_t> current(rowBytes);
     std::vector<std::uint8_t> filtered(rowBytes + 1);
-    std::vector<std::uint8_t> compressed(deflateBound(&stream, static_cast<uLong>((rowBytes + 1) * height)));
-    stream.next_out = compressed.data();
-    stream.avail_out = static_cast<uInt>(compressed.size());
+    // Grown as the stream needs: a buffer of the worst case would be as large as the raw pixels, and
+    // filling fresh pages costs more than compressing a screen.
+    std::vector<std::uint8_t> compressed;
+    std::size_t compressedSize = 0;
     bool failed = false;
     for (int y = 0; y < height && !failed; ++y) {
         appendRow(pixels + static_cast<std::ptrdiff_t>(y) * stride, width, current.data());
@@ -84,10 +85,22 @@ std::vector<std::uint8_t> PngWriter::encode(cairo_surface_t* surface) {
         stream.next_in = filtered.data();
         stream.avail_in = static_cast<uInt>(filtered.size());
         bool last = y + 1 == height;
-        int result = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
-        failed = last ? result != Z_STREAM_END : (result != Z_OK || stream.avail_in != 0);
+        for (;;) {
+            if (compressed.size() - compressedSize < 1024)
+                compressed.resize(std::max<std::size_t>(64 * 1024, compressed.size() * 2));
+            stream.next_out = compressed.data() + compressedSize;
+            stream.avail_out = static_cast<uInt>(compressed.size() - compressedSize);
+            int result = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            compressedSize = compressed.size() - stream.avail_out;
+            if (result == Z_STREAM_ERROR) {
+                failed = true;
+                break;
+            }
+            bool done = last ? result == Z_STREAM_END : stream.avail_in == 0;
+            if (done)
+                break;
+        }
     }
-    auto compressedSize = compressed.size() - stream.avail_out;
     deflateEnd(&stream);
     if (failed)
         return {};

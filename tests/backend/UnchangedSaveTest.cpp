@@ -1,6 +1,5 @@
 #include "BackendFixture.h"
 
-#include "backend/File.h"
 #include "backend/Object.h"
 #include "backend/Query.h"
 #include "backend/User.h"
@@ -12,7 +11,6 @@ using backend::Error;
 using backend::Object;
 using backend::Query;
 using backend::User;
-using backend::Value;
 
 namespace {
 

@@ -261,7 +261,9 @@ TEST_P(HomePlaceCaretTest, TheCaretStandsAfterTheText) {
     double textEnd = GetParam() == graphics::TextAlignment::Center  ? origin.x + (size.width + textWidth) / 2
                      : GetParam() == graphics::TextAlignment::Right ? origin.x + size.width
                                                                     : origin.x + textWidth;
-    EXPECT_NEAR(columns.front(), std::min(textEnd + 1, origin.x + size.width - 2), 1);
+    // At the right edge it stays inside the border that editing gives the field.
+    double rightmost = origin.x + size.width - field->layer().borderWidth() - 2;
+    EXPECT_NEAR(columns.front(), std::min(textEnd + 1, rightmost), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Alignments, HomePlaceCaretTest,

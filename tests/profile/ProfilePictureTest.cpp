@@ -316,7 +316,7 @@ TEST_F(ProfilePicturePickTest, APictureTooLargeToStoreIsRefusedWithAnAlert) {
     auto storedBefore = profile.stored().at(UserKeys::profilePicture);
 
     const std::pair<std::string, std::shared_ptr<graphics::Image>> refused[] = {
-        {"over the limit", noisyPicture(1700, 1700)},
+        {"over the limit", noisyPicture(2000, 2000)},
         {"empty", graphics::Image::filled(0, 0, graphics::Color::accent())},
     };
     for (const auto& [name, picture] : refused) {

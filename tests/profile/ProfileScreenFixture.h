@@ -74,5 +74,5 @@ private:
     std::shared_ptr<backend::Client> m_observer;
 };
 
-// A picture of random pixels, which PNG cannot compress: its data is about four bytes a pixel.
+// A picture of random opaque pixels, which PNG cannot compress: its data is about three bytes a pixel.
 std::shared_ptr<graphics::Image> noisyPicture(int width, int height);

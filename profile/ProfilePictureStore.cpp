@@ -1,0 +1,34 @@
+#include "profile/ProfilePictureStore.h"
+
+#include "backend/File.h"
+#include "backend/User.h"
+#include "graphics/Image.h"
+#include "model/UserKeys.h"
+#include "model/UserRecord.h"
+
+bool ProfilePictureStore::store(backend::User& user, const graphics::Image& picture) {
+    auto data = picture.pngData();
+    if (data.empty())
+        return false;
+    auto file = backend::File::create(UserKeys::profilePictureFileName, std::move(data));
+    if (!file)
+        return false;
+    user.setObjectForKey(file, UserKeys::profilePicture);
+    user.saveInBackground();
+    return true;
+}
+
+bool ProfilePictureStore::fetch(const backend::User& user, FetchCompletion completion) {
+    auto file = UserRecord::profilePicture(user);
+    if (!file)
+        return false;
+    file->getDataInBackground([completion = std::move(completion)](std::optional<backend::File::Data> data,
+                                                                   std::optional<backend::Error> error) {
+        if (error || !data) {
+            completion(nullptr);
+            return;
+        }
+        completion(graphics::Image::decode(*data));
+    });
+    return true;
+}

@@ -57,6 +57,10 @@ Error Error::fileTooLarge() {
     return {Code::FileTooLarge, "The file is larger than 10,485,760 bytes."};
 }
 
+Error Error::filesTooLarge() {
+    return {Code::FileTooLarge, "The files of one save together hold more than 10,485,760 bytes."};
+}
+
 Error Error::fileNotFound() {
     return {Code::FileNotFound, "The file could not be found."};
 }

@@ -44,6 +44,8 @@ public:
     static Error saveRefused();
     static Error findFailed();
     static Error fileTooLarge();
+    // The files of one save together.
+    static Error filesTooLarge();
     static Error fileNotFound();
     static Error fileFetchFailed();
     static Error invalidValue(const std::string& why);

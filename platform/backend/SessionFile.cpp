@@ -1,16 +1,14 @@
 #include "backend/SessionFile.h"
 
+#include "foundation/AtomicFile.h"
 #include "foundation/Log.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 
 namespace backend {
 
+using foundation::AtomicFile;
 using nlohmann::json;
 
 std::filesystem::path SessionFile::pathIn(const std::filesystem::path& deviceFolder) {
@@ -48,41 +46,25 @@ std::optional<SessionFile::Contents> SessionFile::read(const std::filesystem::pa
     }
 }
 
-static bool writeAll(int descriptor, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        auto count = ::write(descriptor, text.data() + written, text.size() - written);
-        if (count < 0)
-            return false;
-        written += static_cast<std::size_t>(count);
-    }
-    return ::fsync(descriptor) == 0;
-}
-
 bool SessionFile::write(const std::filesystem::path& deviceFolder, const Contents& contents) {
-    json document = {{"token", contents.token},
-                     {"user",
-                      {{"className", contents.user.className},
-                       {"objectId", contents.user.objectId},
-                       {"createdAt", contents.user.createdAt},
-                       {"updatedAt", contents.user.updatedAt},
-                       {"values", contents.user.values()}}},
-                     {"unsavedKeys", contents.unsavedKeys}};
-    std::error_code ignored;
-    std::filesystem::create_directories(deviceFolder, ignored);
-    auto target = pathIn(deviceFolder);
-    auto temporary = target;
-    temporary += ".tmp";
-    ::unlink(temporary.c_str());
-    int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (descriptor < 0) {
-        foundation::Log::write("The backend session could not be written to the device folder.");
+    std::string bytes;
+    try {
+        json document = {{"token", contents.token},
+                         {"user",
+                          {{"className", contents.user.className},
+                           {"objectId", contents.user.objectId},
+                           {"createdAt", contents.user.createdAt},
+                           {"updatedAt", contents.user.updatedAt},
+                           {"values", contents.user.values()}}},
+                         {"unsavedKeys", contents.unsavedKeys}};
+        bytes = document.dump();
+    } catch (const json::exception&) {
+        // A text that is not UTF-8 (set locally, never saved) has no JSON form. The file keeps what it
+        // held rather than a changed copy of the user's text, and the program goes on.
+        foundation::Log::write("The backend session could not be written: a value is not valid UTF-8 text.");
         return false;
     }
-    bool written = writeAll(descriptor, document.dump());
-    ::close(descriptor);
-    if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    if (AtomicFile::write(pathIn(deviceFolder), bytes)) {
         foundation::Log::write("The backend session could not be written to the device folder.");
         return false;
     }

@@ -23,7 +23,8 @@ public:
     static std::filesystem::path pathIn(const std::filesystem::path& deviceFolder);
     // Nothing when there is no file or it cannot be read as a session.
     static std::optional<Contents> read(const std::filesystem::path& deviceFolder);
-    // Atomic: a temporary file with owner-only permissions, flushed, then renamed over the old one.
+    // Atomic (see foundation::AtomicFile), readable by its owner only. False, with the old file left as
+    // it was, when it cannot be written or a value has no JSON form (text that is not UTF-8).
     static bool write(const std::filesystem::path& deviceFolder, const Contents& contents);
     static void remove(const std::filesystem::path& deviceFolder);
 };

@@ -28,6 +28,24 @@ std::string toUtf8(const icu::UnicodeString& text) {
     return out;
 }
 
+// Calls `keepGoing` with each code point (negative for an ill-formed sequence) until it returns false;
+// true when it never did. Reads any length of text, four bytes at most per step.
+template <typename Visit>
+bool walkCodePoints(std::string_view text, Visit keepGoing) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        auto window = static_cast<int32_t>(std::min<std::size_t>(text.size() - offset, 4));
+        int32_t next = 0;
+        UChar32 c;
+        U8_NEXT(bytes + offset, next, window, c);
+        if (!keepGoing(c))
+            return false;
+        offset += static_cast<std::size_t>(next);
+    }
+    return true;
+}
+
 // Moves a UTF-16 index off the trail half of a surrogate pair: back to the pair's start when
 // `forward` is false, past the pair when it is true.
 int32_t snapToCharacterBoundary(const icu::UnicodeString& text, int32_t index, bool forward) {
@@ -183,6 +201,14 @@ std::string Text::trimmed(std::string_view text) {
         end = previous;
     }
     return toUtf8(icu::UnicodeString(unicode, start, end - start));
+}
+
+bool Text::isValidUtf8(std::string_view text) {
+    return walkCodePoints(text, [](UChar32 c) { return c >= 0; });
+}
+
+bool Text::containsControlCharacter(std::string_view text) {
+    return !walkCodePoints(text, [](UChar32 c) { return c < 0 || u_charType(c) != U_CONTROL_CHAR; });
 }
 
 int Text::localizedCaseInsensitiveCompare(std::string_view a, std::string_view b) {

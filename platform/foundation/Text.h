@@ -27,6 +27,10 @@ public:
     static std::string lowercase(std::string_view text);
     static std::string uppercase(std::string_view text);
     static std::string trimmed(std::string_view text);
+    // Whether every byte belongs to a well-formed UTF-8 sequence (no surrogates, nothing past U+10FFFF).
+    static bool isValidUtf8(std::string_view text);
+    // Whether any character is a control character (C0, DEL or C1); invalid bytes count as none.
+    static bool containsControlCharacter(std::string_view text);
 
     // <0, 0 or >0, ordered for people in the current locale, ignoring case (not accents).
     static int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b);

@@ -1,16 +1,12 @@
 #include "foundation/UserDefaults.h"
 
+#include "foundation/AtomicFile.h"
 #include "foundation/Log.h"
 
-#include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <ctime>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace foundation {
 
@@ -25,28 +21,6 @@ std::string wallClockStamp() {
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &parts);
     return buffer;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// So that the rename itself survives a power cut.
-void syncDirectory(const fs::path& directory) {
-    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 } // namespace
@@ -191,33 +165,12 @@ bool UserDefaults::writeFile() {
         m_dirty = false;
         return true;
     }
-    static std::atomic<unsigned> sequence = 0;
-    std::error_code error;
-    if (m_file.has_parent_path())
-        fs::create_directories(m_file.parent_path(), error);
-    fs::path temporary = m_file;
-    temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(sequence++);
     // A stray invalid byte in a stored text must not make the write (or the exit) throw.
     std::string bytes = m_values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool written = fd >= 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    if (fd >= 0 && ::close(fd) != 0 && written) {
-        written = false;
-        savedErrno = errno;
-    }
-    if (written && ::rename(temporary.c_str(), m_file.c_str()) != 0) {
-        written = false;
-        savedErrno = errno;
-    }
-    if (!written) {
-        ::unlink(temporary.c_str());
-        Log::format("User defaults %@ could not be written: %@", m_file.string(),
-                    std::error_code(savedErrno, std::generic_category()).message());
+    if (auto error = AtomicFile::write(m_file, bytes)) {
+        Log::format("User defaults %@ could not be written: %@", m_file.string(), error.message());
         return false;
     }
-    syncDirectory(m_file.has_parent_path() ? m_file.parent_path() : fs::path("."));
     m_dirty = false;
     return true;
 }

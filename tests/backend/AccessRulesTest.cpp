@@ -182,3 +182,33 @@ TEST_F(TwoStudents, ReadsAndWritesNeedALiveSession) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code(), Error::Code::NotSignedIn);
 }
+
+TEST_F(TwoStudents, AUserNameStaysWithItsAccountSoMessagesNeverChangeHands) {
+    // Cat signs up and reads Ada's message; Cat then tries to give the name up.
+    auto catDevice = backend.makeClient("cat");
+    backend.use(catDevice);
+    auto cat = backend.signUp("cat");
+    ASSERT_TRUE(cat);
+    auto everything = Query::create("Message");
+    EXPECT_EQ(messageTexts(everything), std::vector<std::string>{"hello cat"});
+    cat->setUsername("kitty");
+    auto error = backend.save(cat);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), Error::Code::InvalidValue);
+    EXPECT_EQ(error->localizedDescription(), "A user name cannot be changed.");
+    EXPECT_EQ(userNamed("cat")->objectId(), cat->objectId());
+    EXPECT_EQ(userNamed("kitty"), nullptr);
+
+    // Bob cannot take the name by a save of his own record, nor can a fresh sign-up.
+    backend.use(bobDevice);
+    bob->setUsername("cat");
+    EXPECT_EQ(backend.save(bob)->localizedDescription(), "A user name cannot be changed.");
+    EXPECT_EQ(messageTexts(everything), std::vector<std::string>{"hello bob"});
+    User::logOut();
+    EXPECT_EQ(backend.signUp("cat", "other"), nullptr);
+    EXPECT_EQ(backend.lastError()->code(), Error::Code::UsernameTaken);
+
+    // Nor can anyone send as "cat" but Cat.
+    EXPECT_TRUE(backend.logIn("bob"));
+    EXPECT_EQ(backend.save(message("cat", "ada", "from cat?"))->code(), Error::Code::AccessDenied);
+}

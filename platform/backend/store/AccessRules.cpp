@@ -2,10 +2,12 @@
 
 #include "backend/store/StoreFailure.h"
 #include "backend/store/StoredValue.h"
+#include "foundation/Text.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 
 namespace backend::store {
 
@@ -25,21 +27,63 @@ static bool isReservedKey(const std::string& className, const std::string& key) 
     return className == AccessRules::UserClass && key == "username";
 }
 
+// Why a well-formed value still cannot be stored: a number that is not finite (it has no term to find
+// it by and no form other readers agree on) or a text that is not UTF-8 (no reader could show it).
+static std::optional<std::string> valueProblem(const json& value) {
+    if (value.is_number_float() && !std::isfinite(value.get<double>()))
+        return "is not a finite number";
+    if (value.is_string() && !foundation::Text::isValidUtf8(value.get_ref<const std::string&>()))
+        return "is not valid UTF-8 text";
+    if (value.is_array() || value.is_object()) {
+        for (auto& item : value) {
+            if (auto problem = valueProblem(item))
+                return problem;
+        }
+    }
+    return std::nullopt;
+}
+
+static bool isText(const std::optional<std::string>& field) {
+    return !field || foundation::Text::isValidUtf8(*field);
+}
+
 void AccessRules::checkEntry(const SaveEntry& entry) {
-    if (entry.className.empty() || !isWellFormedId(entry.objectId) || !entry.changes.is_object())
+    if (entry.className.empty() || !isWellFormedId(entry.objectId) || !entry.changes.is_object() ||
+        !foundation::Text::isValidUtf8(entry.className))
         throw StoreFailure(Error::invalidValue("The record cannot be saved: it is malformed."));
     for (auto& [key, value] : entry.changes.items()) {
+        if (!foundation::Text::isValidUtf8(key))
+            throw StoreFailure(Error::invalidValue("A key is not valid UTF-8 text."));
         if (isReservedKey(entry.className, key))
             throw StoreFailure(Error::invalidValue("The key \"" + key + "\" cannot be set."));
         if (!StoredValue::isValid(value))
             throw StoreFailure(Error::invalidValue("The value of \"" + key + "\" cannot be stored."));
+        if (auto problem = valueProblem(value))
+            throw StoreFailure(Error::invalidValue("The value of \"" + key + "\" " + *problem + "."));
     }
     bool isUser = entry.className == UserClass;
     if (!isUser && (entry.username || entry.email || entry.password))
         throw StoreFailure(Error::invalidValue("Only a user has a user name, password and e-mail."));
+    if (!isText(entry.username) || !isText(entry.email) || !isText(entry.password))
+        throw StoreFailure(Error::invalidValue("A user name, password or e-mail is not valid UTF-8 text."));
     if ((entry.username && entry.username->empty()) || (entry.password && entry.password->empty()))
         throw StoreFailure(
             Error::missingField(entry.username && entry.username->empty() ? "user name" : "password"));
+}
+
+void AccessRules::checkNewUsername(const std::string& username) {
+    // Names that look alike to a person ("ada" and "ada ") would otherwise be two accounts.
+    if (foundation::Text::containsControlCharacter(username) ||
+        foundation::Text::trimmed(username) != username)
+        throw StoreFailure(Error::invalidValue(
+            "A user name cannot begin or end with white space or hold control characters."));
+}
+
+void AccessRules::checkUsernameChange(const Account& caller, const SaveEntry& entry) {
+    // Messages name their sender and recipient by user name: a name freed by a rename would hand them
+    // to whoever takes it next.
+    if (entry.username && *entry.username != caller.username)
+        throw StoreFailure(Error::invalidValue("A user name cannot be changed."));
 }
 
 void AccessRules::checkWrite(const Account& caller, const SaveEntry& entry,

@@ -49,18 +49,6 @@ void AccountTable::insert(const Account& account) {
     }
 }
 
-void AccountTable::setUsername(const std::string& userId, const std::string& username) {
-    auto& statement = m_database.statement("UPDATE accounts SET username = ?1 WHERE user_id = ?2");
-    statement.bind(1, username).bind(2, userId);
-    try {
-        statement.run();
-    } catch (const StoreFailure& failure) {
-        if (isUniquenessFailure(failure))
-            throw StoreFailure(Error::usernameTaken());
-        throw;
-    }
-}
-
 void AccountTable::setEmail(const std::string& userId, const std::string& email) {
     auto& statement = m_database.statement("UPDATE accounts SET email = ?1 WHERE user_id = ?2");
     statement.bind(1, email).bind(2, userId);

@@ -18,7 +18,6 @@ public:
     std::optional<Account> byUserId(const std::string& userId);
     // Throws StoreFailure(usernameTaken) when the name is in use, also by a concurrent sign-up.
     void insert(const Account& account);
-    void setUsername(const std::string& userId, const std::string& username);
     void setEmail(const std::string& userId, const std::string& email);
     void setPasswordHash(const std::string& userId, const std::string& passwordHash);
 

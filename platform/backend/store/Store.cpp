@@ -44,13 +44,19 @@ auto guarded(Work&& work) -> decltype(work()) {
     }
 }
 
+// The size limit holds for each file and for all the files of one request together, so one save
+// cannot bring in several times what a file may hold.
 void checkFiles(const std::vector<FileUpload>& files) {
+    std::size_t total = 0;
     for (auto& file : files) {
         if (!file.data || !AccessRules::isWellFormedId(file.fileId))
             throw StoreFailure(Error::invalidValue("The file cannot be saved: it is malformed."));
         if (file.data->size() > MaximumFileSize)
             throw StoreFailure(Error::fileTooLarge());
+        total += file.data->size();
     }
+    if (total > MaximumFileSize)
+        throw StoreFailure(Error::filesTooLarge());
 }
 
 } // namespace
@@ -120,6 +126,7 @@ Result<Session> Store::signUp(const Credentials& credentials, const SaveEntry& u
         if (user.className != AccessRules::UserClass || !user.username || !user.password)
             throw StoreFailure(Error::missingField(user.username ? "password" : "user name"));
         AccessRules::checkEntry(user);
+        AccessRules::checkNewUsername(*user.username);
         checkFiles(files);
         // The slow hash happens before the store is locked, so other requests go on meanwhile.
         auto passwordHash = PasswordHasher(m_options.passwordCost).hash(*user.password);
@@ -290,11 +297,8 @@ SavedRecord Store::saveEntry(Account& caller, const SaveEntry& entry,
 
 void Store::applyAccountChanges(Account& caller, const SaveEntry& entry,
                                 const std::optional<std::string>& passwordHash, json& changes) {
+    AccessRules::checkUsernameChange(caller, entry);
     AccountTable accounts(database());
-    if (entry.username && *entry.username != caller.username) {
-        accounts.setUsername(caller.userId, *entry.username);
-        caller.username = *entry.username;
-    }
     if (entry.username)
         changes["username"] = *entry.username;
     if (entry.email)

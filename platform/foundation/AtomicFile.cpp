@@ -1,0 +1,64 @@
+#include "foundation/AtomicFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace foundation {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void syncDirectory(const fs::path& directory) {
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+std::error_code AtomicFile::write(const fs::path& file, const std::string& bytes) {
+    static std::atomic<unsigned> sequence = 0;
+    auto folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    fs::path temporary = file;
+    temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(sequence++);
+
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    bool written = fd >= 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    int savedErrno = errno;
+    if (fd >= 0 && ::close(fd) != 0 && written) {
+        written = false;
+        savedErrno = errno;
+    }
+    if (written && ::rename(temporary.c_str(), file.c_str()) != 0) {
+        written = false;
+        savedErrno = errno;
+    }
+    if (!written) {
+        ::unlink(temporary.c_str());
+        return {savedErrno, std::generic_category()};
+    }
+    syncDirectory(folder);
+    return {};
+}
+
+} // namespace foundation

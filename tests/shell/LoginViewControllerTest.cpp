@@ -238,6 +238,15 @@ TEST_F(LoginViewControllerTest, SpacesOnlyCountAsTextAndSendOneSignUpWithEveryKe
     for (const auto& name : FieldNames)
         fill(name, " ");
     const auto launchTabBar = app.appDelegate()->tabBarController();
+    // The screen sends it; the store refuses a user name that is only white space, which would look
+    // like another ("" or "  ") wherever it is shown.
+    driver().tap("Register");
+    ASSERT_TRUE(driver().hasAlert());
+    EXPECT_EQ(driver().alertMessage(),
+              "A user name cannot begin or end with white space or hold control characters.");
+    driver().tapAlertAction("OK");
+    EXPECT_EQ(app.appDelegate()->tabBarController(), launchTabBar);
+    fill("usernameTextField", "x");
     driver().tap("Register");
 
     ASSERT_FALSE(driver().hasAlert()) << driver().alertMessage();
@@ -250,9 +259,9 @@ TEST_F(LoginViewControllerTest, SpacesOnlyCountAsTextAndSendOneSignUpWithEveryKe
 
     // What the store holds, as a fresh log-in on another phone reads it back.
     app.backend().use(app.backend().makeClient("reader"));
-    auto stored = app.backend().logIn(" ", " ");
+    auto stored = app.backend().logIn("x", " ");
     ASSERT_NE(stored, nullptr);
-    EXPECT_EQ(stored->username(), " ");
+    EXPECT_EQ(stored->username(), "x");
     EXPECT_EQ(stored->email(), " ");
     EXPECT_EQ(stored->stringForKey(UserKeys::firstName), " ");
     EXPECT_EQ(stored->stringForKey(UserKeys::lastName), " ");

@@ -100,13 +100,14 @@ void Client::loadCurrentUser() {
 
 void Client::becomeCurrentUser(std::shared_ptr<User> user, const std::string& sessionToken) {
     m_loadedCurrentUser = true;
+    m_sessionEnded = false;
     m_currentUser = std::move(user);
     m_sessionToken = sessionToken;
     persistCurrentUser();
 }
 
 void Client::persistCurrentUser() {
-    if (!m_currentUser || m_deviceFolder.empty())
+    if (!m_currentUser || m_deviceFolder.empty() || m_sessionEnded)
         return;
     SessionFile::Contents contents;
     contents.token = m_sessionToken;
@@ -123,6 +124,14 @@ void Client::persistCurrentUser() {
             contents.unsavedKeys.insert(key);
     }
     SessionFile::write(m_deviceFolder, contents);
+}
+
+void Client::noteRequestError(const Error& error) {
+    if (error.code() != Error::Code::InvalidSession || m_sessionEnded)
+        return;
+    m_sessionEnded = true;
+    if (!m_deviceFolder.empty())
+        SessionFile::remove(m_deviceFolder);
 }
 
 void Client::logOut() {

@@ -64,8 +64,11 @@ public:
     store::Credentials credentials() const;
     // Makes the user the current user of a new session and keeps both on the device.
     void becomeCurrentUser(std::shared_ptr<User> user, const std::string& sessionToken);
-    // Writes the current user's saved state to the device folder.
+    // Writes the current user's saved state to the device folder (not once its session has ended).
     void persistCurrentUser();
+    // Every request's error passes here: when the store says the session has ended (unused too long,
+    // or a password change elsewhere), the device forgets it, so the next launch has no current user.
+    void noteRequestError(const Error& error);
 
 private:
     Client(std::filesystem::path storePath, std::filesystem::path deviceFolder,
@@ -82,6 +85,7 @@ private:
     std::shared_ptr<User> m_currentUser;
     std::string m_sessionToken;
     bool m_loadedCurrentUser = false;
+    bool m_sessionEnded = false;
     std::size_t m_findPageSize = 1000;
 };
 

@@ -52,8 +52,12 @@ void File::getDataInBackground(DataCompletion completion) {
                                           fileId = m_fileId] {
         return store->fetchFile(credentials, fileId);
     };
-    std::function<void(Result<Data>)> done = [self, completion = std::move(completion)](Result<Data> result) {
+    std::function<void(Result<Data>)> done = [self,
+                                              weakClient = std::weak_ptr<Client>(Client::sharedPointer()),
+                                              completion = std::move(completion)](Result<Data> result) {
         if (!result.ok()) {
+            if (auto client = weakClient.lock())
+                client->noteRequestError(result.error());
             if (completion)
                 completion(std::nullopt, result.error());
             return;

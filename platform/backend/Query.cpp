@@ -124,7 +124,12 @@ void Query::findObjectsInBackground(FindCompletion completion) {
         }
         return objects;
     };
-    std::function<void(Result<Objects>)> done = [completion = std::move(completion)](Result<Objects> result) {
+    std::function<void(Result<Objects>)> done = [weakClient = std::weak_ptr<Client>(Client::sharedPointer()),
+                                                 completion = std::move(completion)](Result<Objects> result) {
+        if (!result.ok()) {
+            if (auto client = weakClient.lock())
+                client->noteRequestError(result.error());
+        }
         if (!completion)
             return;
         if (!result.ok())
@@ -148,6 +153,7 @@ std::shared_ptr<backend::Object> Query::getFirstObject(std::optional<Error>& err
     auto page = client.store()->findPage(client.credentials(), descriptionOf(*this), std::nullopt, 1);
     if (!page.ok()) {
         error = page.error();
+        client.noteRequestError(page.error());
         return nullptr;
     }
     if (page.value().records.empty())

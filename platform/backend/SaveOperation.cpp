@@ -54,13 +54,15 @@ void SaveOperation::start(const std::shared_ptr<Object>& root, Object::SaveCompl
     };
     std::function<void(Result<Saved>)> done = [builder, weakClient = std::weak_ptr<Client>(client),
                                                completion = std::move(completion)](Result<Saved> result) {
+        auto client = weakClient.lock();
         if (!result.ok()) {
+            if (client)
+                client->noteRequestError(result.error());
             if (completion)
                 completion(false, result.error());
             return;
         }
         auto& snapshots = builder->snapshots();
-        auto client = weakClient.lock();
         bool savedCurrentUser = false;
         for (std::size_t i = 0; i < snapshots.size() && i < result.value().size(); ++i) {
             auto& saved = result.value()[i];

@@ -4,6 +4,7 @@
 #include "device/Driver.h"
 #include "device/DriverError.h"
 #include "device/PhotoLibrary.h"
+#include "foundation/OwnerOnlyFolder.h"
 #include "foundation/UserDefaults.h"
 #include "location/PositionSource.h"
 #include "picker/PickerClasses.h"
@@ -30,7 +31,8 @@ constexpr int MaximumSettleRounds = 10000;
 } // namespace
 
 Device::Device(std::filesystem::path folder, Clock clock) : m_folder(std::move(folder)) {
-    std::filesystem::create_directories(m_folder);
+    if (auto error = foundation::OwnerOnlyFolder::create(m_folder))
+        throw std::filesystem::filesystem_error("The device folder cannot be made", m_folder, error);
     std::filesystem::create_directories(photoLibraryFolder());
     m_loop = clock == Clock::Manual
                  ? foundation::RunLoop::makeManual()

@@ -12,6 +12,7 @@
 #include "ui/RowContainer.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
+#include "ui/TextField.h"
 #include "ui/TextInput.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -255,6 +256,12 @@ void Driver::type(const std::string& text) {
         m_device.runLoop().runUntilIdle();
     }
     m_device.settle();
+}
+
+bool Driver::isEditingSecureText() const {
+    auto window = m_device.window();
+    auto field = window ? std::dynamic_pointer_cast<ui::TextField>(window->firstResponder()) : nullptr;
+    return field && field->isSecureTextEntry();
 }
 
 void Driver::clear() {

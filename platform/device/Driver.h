@@ -45,6 +45,8 @@ public:
     // Types character by character through the first responder; a refused character is dropped, as a
     // phone does. "\n" is the return key.
     void type(const std::string& text);
+    // Whether what is typed now goes into a secure text field (a password), which no record keeps.
+    bool isEditingSecureText() const;
     void clear();
     void pressReturn();
     void backspace(int count = 1);

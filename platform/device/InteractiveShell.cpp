@@ -59,10 +59,14 @@ void InteractiveShell::pollLines() {
 bool InteractiveShell::handle(const std::string& line) {
     if (m_echo)
         m_out << Prompt << line << "\n";
+    // While a password is being typed, only lines that are plainly other commands go to the history.
+    bool secure = m_device.driver().isEditingSecureText();
     std::optional<ScriptCommand> command;
     try {
         command = ScriptParser::parseLine(line, 1);
     } catch (const ScriptSyntaxError& error) {
+        if (!secure)
+            m_input.remember(line);
         auto trimmed = line.substr(0, line.find_first_of(" \t"));
         if (trimmed == "help" || trimmed == "?") {
             printHelp();
@@ -75,6 +79,8 @@ bool InteractiveShell::handle(const std::string& line) {
     }
     if (!command)
         return true;
+    if (!secure || command->name != "type")
+        m_input.remember(line);
     if (command->name == "quit" || command->name == "launch") {
         finish(command->name == "launch");
         return false;

@@ -12,6 +12,7 @@
 #include "device/ScriptSession.h"
 #include "device/ScriptSyntaxError.h"
 #include "device/TerminalLineSource.h"
+#include "foundation/OwnerOnlyFolder.h"
 #include "graphics/Image.h"
 #include "recorder/FileRecorder.h"
 
@@ -46,7 +47,7 @@ Program::Program(int argc, char** argv, ApplicationEntry entry, ProgramOptions o
     auto clock = m_options.scriptFile ? Device::Clock::Manual : Device::Clock::System;
     m_device = std::make_unique<Device>(m_options.deviceFolder, clock);
     if (m_options.backendPath.has_parent_path())
-        std::filesystem::create_directories(m_options.backendPath.parent_path());
+        foundation::OwnerOnlyFolder::create(m_options.backendPath.parent_path());
     backend::Client::install(backend::Client::create(m_options.backendPath, m_options.deviceFolder));
     if (m_options.recordFolder)
         recorder::FileRecorder::install(*m_options.recordFolder);

@@ -83,9 +83,12 @@ void TerminalLineSource::lineCompleted(char* line) {
     }
     std::string text(line);
     std::free(line);
-    if (!text.empty() && (!history_length || text != history_get(history_base + history_length - 1)->line))
-        add_history(text.c_str());
     source->m_lines.push_back(std::move(text));
+}
+
+void TerminalLineSource::remember(const std::string& line) {
+    if (!line.empty() && (!history_length || line != history_get(history_base + history_length - 1)->line))
+        add_history(line.c_str());
 }
 
 std::vector<std::string> TerminalLineSource::takeLines() {

@@ -7,9 +7,9 @@
 
 namespace device {
 
-// Lines typed on the terminal with readline's line editing and a history kept in a file between
-// runs, read character by character as they arrive so that the main loop never waits for the user.
-// One at a time: readline's state is global.
+// Lines typed on the terminal with readline's line editing and a history of the lines the shell
+// remembered kept in a file between runs, read character by character as they arrive so that the main loop
+// never waits for the user. One at a time: readline's state is global.
 class TerminalLineSource final : public LineSource {
 public:
     TerminalLineSource(std::string prompt, std::filesystem::path historyFile);
@@ -19,6 +19,7 @@ public:
 
     std::vector<std::string> takeLines() override;
     bool atEnd() const override { return m_ended; }
+    void remember(const std::string& line) override;
     void beginOutput() override;
     void endOutput() override;
 

@@ -239,6 +239,15 @@ TEST_F(LoginViewControllerTest, SpacesOnlyCountAsTextAndSendOneSignUpWithEveryKe
     for (const auto& name : FieldNames)
         fill(name, name == "usernameTextField" ? "x" : " ");
     const auto launchTabBar = app.appDelegate()->tabBarController();
+    // The screen sends it; the store refuses a user name that is only white space, which would look
+    // like another ("" or "  ") wherever it is shown.
+    driver().tap("Register");
+    ASSERT_TRUE(driver().hasAlert());
+    EXPECT_EQ(driver().alertMessage(),
+              "A user name cannot begin or end with white space or hold control characters.");
+    driver().tapAlertAction("OK");
+    EXPECT_EQ(app.appDelegate()->tabBarController(), launchTabBar);
+    fill("usernameTextField", "x");
     driver().tap("Register");
 
     ASSERT_FALSE(driver().hasAlert()) << driver().alertMessage();

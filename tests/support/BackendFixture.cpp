@@ -1,5 +1,6 @@
 #include "BackendFixture.h"
 
+#include "backend/Date.h"
 #include "backend/store/Store.h"
 
 #include <atomic>
@@ -36,9 +37,13 @@ BackendFixture::~BackendFixture() {
     std::filesystem::remove_all(m_folder, ignored);
 }
 
-std::shared_ptr<Client> BackendFixture::makeClient(const std::string& deviceName) const {
+std::shared_ptr<Client> BackendFixture::makeClient(const std::string& deviceName,
+                                                   backend::store::StoreOptions::PasswordCost cost) const {
     backend::store::StoreOptions options;
-    options.passwordCost = backend::store::StoreOptions::PasswordCost::Minimum;
+    options.passwordCost = cost;
+    options.clock = [offset = m_storeClockOffset] {
+        return backend::Date::now().timeIntervalSince1970() + offset->load();
+    };
     auto client = Client::create(storePath(), deviceFolder(deviceName), options);
     client->registerApplicationIdClientKey(ApplicationId, ClientKey);
     client->setApplicationIdClientKey(ApplicationId, ClientKey);

@@ -5,8 +5,10 @@
 #include "backend/Query.h"
 #include "backend/User.h"
 #include "backend/store/FaultInjector.h"
+#include "backend/store/StoreOptions.h"
 #include "foundation/RunLoop.h"
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -31,13 +33,18 @@ public:
     std::filesystem::path deviceFolder(const std::string& name = "device") const { return m_folder / name; }
 
     std::shared_ptr<backend::Client> client() const { return m_client; }
-    // Another device on the same store, configured and registered, not installed.
-    std::shared_ptr<backend::Client> makeClient(const std::string& deviceName) const;
+    // Another device on the same store, configured and registered, not installed. Its store hashes
+    // passwords at the given cost (the cheapest unless a test is about the cost).
+    std::shared_ptr<backend::Client>
+    makeClient(const std::string& deviceName, backend::store::StoreOptions::PasswordCost cost =
+                                                  backend::store::StoreOptions::PasswordCost::Minimum) const;
     void use(const std::shared_ptr<backend::Client>& client);
     backend::store::FaultInjector& faults() const;
 
     // Runs the main loop until nothing is left to do, work on the pool included.
     void settle();
+    // Moves the stores' clock (dates, session ages, log-in delays) of every client of this fixture.
+    void advanceStoreClock(double seconds) { *m_storeClockOffset += seconds; }
 
     // Sign-up and log-in on the installed client, settled; nothing on failure (the error is kept).
     std::shared_ptr<backend::User> signUp(const std::string& username, const std::string& password = "secret",
@@ -50,6 +57,7 @@ public:
 
 private:
     std::filesystem::path m_folder;
+    std::shared_ptr<std::atomic<double>> m_storeClockOffset = std::make_shared<std::atomic<double>>(0);
     std::shared_ptr<foundation::RunLoop> m_loop;
     std::shared_ptr<backend::Client> m_client;
     std::optional<backend::Error> m_lastError;

@@ -61,27 +61,54 @@ void AccountTable::setPasswordHash(const std::string& userId, const std::string&
     statement.run();
 }
 
+void AccountTable::replacePasswordHash(const std::string& userId, const std::string& oldHash,
+                                       const std::string& newHash) {
+    auto& statement = m_database.statement(
+        "UPDATE accounts SET password_hash = ?1 WHERE user_id = ?2 AND password_hash = ?3");
+    statement.bind(1, newHash).bind(2, userId).bind(3, oldHash);
+    statement.run();
+}
+
 std::string AccountTable::createSession(const std::string& userId, double now) {
     auto token = RandomIdentifier::hex(32);
     auto digest = Digest::of(token);
-    auto& statement =
-        m_database.statement("INSERT INTO sessions (token_hash, user_id, created_at) VALUES (?1, ?2, ?3)");
+    auto& statement = m_database.statement(
+        "INSERT INTO sessions (token_hash, user_id, created_at, used_at) VALUES (?1, ?2, ?3, ?3)");
     statement.bindBlob(1, digest.data(), digest.size()).bind(2, userId).bind(3, now);
     statement.run();
     return token;
 }
 
-std::optional<Account> AccountTable::accountForSession(const std::string& token) {
+std::optional<Account> AccountTable::accountForSession(const std::string& token, double now) {
     auto digest = Digest::of(token);
-    auto& statement = m_database.statement("SELECT a.user_id, a.username, a.email, a.password_hash "
-                                           "FROM sessions AS s JOIN accounts AS a ON a.user_id = s.user_id "
-                                           "WHERE s.token_hash = ?1");
+    auto& statement =
+        m_database.statement("SELECT a.user_id, a.username, a.email, a.password_hash, s.used_at "
+                             "FROM sessions AS s JOIN accounts AS a ON a.user_id = s.user_id "
+                             "WHERE s.token_hash = ?1");
     statement.bindBlob(1, digest.data(), digest.size());
     if (!statement.step())
         return std::nullopt;
     Account account{statement.text(0), statement.text(1), statement.text(2), statement.text(3)};
+    double usedAt = statement.real(4);
     statement.reset();
+    if (now - usedAt > SessionLifetime) {
+        endSession(token);
+        return std::nullopt;
+    }
+    // Use is written down at most once a day, so that reading and saving nothing writes nothing.
+    if (now - usedAt >= UseRecordInterval) {
+        auto& use = m_database.statement("UPDATE sessions SET used_at = ?1 WHERE token_hash = ?2");
+        use.bind(1, now).bindBlob(2, digest.data(), digest.size());
+        use.run();
+    }
     return account;
+}
+
+void AccountTable::endOtherSessions(const std::string& userId, const std::string& keptToken) {
+    auto digest = Digest::of(keptToken);
+    auto& statement = m_database.statement("DELETE FROM sessions WHERE user_id = ?1 AND token_hash <> ?2");
+    statement.bind(1, userId).bindBlob(2, digest.data(), digest.size());
+    statement.run();
 }
 
 void AccountTable::endSession(const std::string& token) {

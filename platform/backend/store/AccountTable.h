@@ -9,9 +9,13 @@ namespace backend::store {
 
 class Database;
 
-// Accounts and their sessions. A session is a random 256-bit token; only its digest is stored.
+// Accounts and their sessions. A session is a random 256-bit token; only its digest is stored. A
+// session unused for SessionLifetime seconds has ended.
 class AccountTable {
 public:
+    static constexpr double SessionLifetime = 90 * 24 * 60 * 60;
+    static constexpr double UseRecordInterval = 24 * 60 * 60;
+
     explicit AccountTable(Database& database) : m_database(database) {}
 
     std::optional<Account> byUsername(const std::string& username);
@@ -20,11 +24,16 @@ public:
     void insert(const Account& account);
     void setEmail(const std::string& userId, const std::string& email);
     void setPasswordHash(const std::string& userId, const std::string& passwordHash);
+    // Only while the account still has the old hash (a password changed meanwhile is kept).
+    void replacePasswordHash(const std::string& userId, const std::string& oldHash,
+                             const std::string& newHash);
 
     // Returns the new token, in clear: the only time it exists outside the device.
     std::string createSession(const std::string& userId, double now);
-    std::optional<Account> accountForSession(const std::string& token);
+    // Nothing for an unknown or ended session (an ended one is removed); records the use.
+    std::optional<Account> accountForSession(const std::string& token, double now);
     void endSession(const std::string& token);
+    void endOtherSessions(const std::string& userId, const std::string& keptToken);
 
 private:
     std::optional<Account> readOne(const char* sql, const std::string& argument);

@@ -5,11 +5,40 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
 namespace backend::store {
 
+namespace {
+
+// The store holds every e-mail, message and password hash: its file and SQLite's companion files are
+// the owner's only. SQLite gives the companions the mode of the main file, so the main file is made
+// owner-only before SQLite first opens it, and files left wider by an older version are narrowed.
+void protectFiles(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (fd >= 0) {
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && (status.st_mode & 077) != 0)
+            ::fchmod(fd, status.st_mode & 0700);
+        ::close(fd);
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        auto companion = path.string() + suffix;
+        struct stat status {};
+        if (::lstat(companion.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+            (status.st_mode & 077) != 0)
+            ::chmod(companion.c_str(), status.st_mode & 0700);
+    }
+}
+
+} // namespace
+
 Database::Database(const std::filesystem::path& path, const StoreOptions& options) {
+    protectFiles(path);
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     int code = sqlite3_open_v2(path.c_str(), &m_handle, flags, nullptr);
     if (code != SQLITE_OK) {

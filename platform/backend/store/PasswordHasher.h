@@ -15,6 +15,8 @@ public:
     // Throws StoreFailure when the system cannot give the memory the hash needs.
     std::string hash(const std::string& password) const;
     bool verify(const std::string& hash, const std::string& password) const;
+    // Whether the hash was made at another cost (or by another algorithm) than this hasher's.
+    bool needsRehash(const std::string& hash) const;
 
 private:
     StoreOptions::PasswordCost m_cost;

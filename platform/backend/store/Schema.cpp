@@ -22,16 +22,33 @@ static const char* const statements[] = {
     " user_id TEXT PRIMARY KEY, username TEXT NOT NULL UNIQUE, email TEXT NOT NULL, password_hash TEXT NOT "
     "NULL)",
     "CREATE TABLE IF NOT EXISTS sessions ("
-    " token_hash BLOB PRIMARY KEY, user_id TEXT NOT NULL, created_at REAL NOT NULL)",
+    " token_hash BLOB PRIMARY KEY, user_id TEXT NOT NULL, created_at REAL NOT NULL, used_at REAL NOT NULL)",
     "CREATE INDEX IF NOT EXISTS sessions_by_user ON sessions (user_id)",
+    "CREATE TABLE IF NOT EXISTS login_failures ("
+    " username TEXT PRIMARY KEY, failures INTEGER NOT NULL, closed_until REAL NOT NULL,"
+    " last_failure REAL NOT NULL)",
+    // Values the store keeps about itself (the decoy password hash).
+    "CREATE TABLE IF NOT EXISTS store_values (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS files ("
     " id TEXT PRIMARY KEY, name TEXT NOT NULL, owner TEXT NOT NULL, data BLOB NOT NULL)",
 };
+
+// Stores made before sessions recorded their last use: each session counts as used when it began.
+static void addSessionUse(Database& database) {
+    auto& column = database.statement("SELECT 1 FROM pragma_table_info('sessions') WHERE name = 'used_at'");
+    bool present = column.step();
+    column.reset();
+    if (present)
+        return;
+    database.execute("ALTER TABLE sessions ADD COLUMN used_at REAL NOT NULL DEFAULT 0");
+    database.execute("UPDATE sessions SET used_at = created_at");
+}
 
 void Schema::create(Database& database) {
     Transaction transaction(database);
     for (auto* sql : statements)
         database.execute(sql);
+    addSessionUse(database);
     transaction.commit();
 }
 

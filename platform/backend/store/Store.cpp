@@ -7,11 +7,13 @@
 #include "backend/store/ApplicationTable.h"
 #include "backend/store/Database.h"
 #include "backend/store/FileTable.h"
+#include "backend/store/LoginThrottle.h"
 #include "backend/store/PasswordHasher.h"
 #include "backend/store/QueryPlanner.h"
 #include "backend/store/RecordTable.h"
 #include "backend/store/Statement.h"
 #include "backend/store/StoreFailure.h"
+#include "backend/store/StoreValueTable.h"
 #include "backend/store/Transaction.h"
 
 #include <algorithm>
@@ -63,6 +65,7 @@ void checkFiles(const std::vector<FileUpload>& files) {
 
 struct Store::Caller {
     Account account;
+    std::string sessionToken;
 };
 
 Store::Store(std::filesystem::path path, StoreOptions options)
@@ -73,9 +76,27 @@ Store::~Store() = default;
 Database& Store::database() {
     if (m_faults.isUnreachable())
         throw StoreFailure(Error::storeUnreachable());
-    if (!m_database)
-        m_database = std::make_unique<Database>(m_path, m_options);
+    if (!m_database) {
+        auto database = std::make_unique<Database>(m_path, m_options);
+        m_decoyHash = loadDecoyHash(*database);
+        m_database = std::move(database);
+    }
     return *m_database;
+}
+
+std::string Store::loadDecoyHash(Database& database) {
+    // Made once per store file (and again when the password cost changes), so that no log-in pays
+    // for it: an unknown name then costs exactly one verification, like a known one.
+    static const char* const name = "decoy_password_hash";
+    PasswordHasher hasher(m_options.passwordCost);
+    auto stored = StoreValueTable(database).value(name);
+    if (stored && !hasher.needsRehash(*stored))
+        return *stored;
+    auto fresh = hasher.hash(RandomIdentifier::hex(16));
+    Transaction transaction(database);
+    StoreValueTable(database).setValue(name, fresh);
+    transaction.commit();
+    return fresh;
 }
 
 void Store::finishRequest() {
@@ -93,10 +114,14 @@ Store::Caller Store::checkSession(const Credentials& credentials) {
     checkApplication(credentials);
     if (credentials.sessionToken.empty())
         throw StoreFailure(Error::notSignedIn());
-    auto account = AccountTable(database()).accountForSession(credentials.sessionToken);
+    auto account = AccountTable(database()).accountForSession(credentials.sessionToken, now());
     if (!account)
         throw StoreFailure(Error::invalidSession());
-    return {*account};
+    return {*account, credentials.sessionToken};
+}
+
+double Store::now() const {
+    return m_options.clock ? m_options.clock() : Date::now().timeIntervalSince1970();
 }
 
 std::optional<Error> Store::registerApplication(const std::string& applicationId,
@@ -149,7 +174,7 @@ Result<Session> Store::signUp(const Credentials& credentials, const SaveEntry& u
                 FileTable(db).insert(file, userId);
             auto values = user.changes;
             values["username"] = *user.username;
-            auto now = Date::now().timeIntervalSince1970();
+            auto now = this->now();
             auto record = records.insert(AccessRules::UserClass, userId, userId, values, now);
             auto token = accounts.createSession(userId, now);
             transaction.commit();
@@ -163,11 +188,17 @@ Result<Session> Store::signUp(const Credentials& credentials, const SaveEntry& u
 Result<Session> Store::logIn(const Credentials& credentials, const std::string& username,
                              const std::string& password) {
     std::optional<Account> account;
+    std::string decoyHash;
     {
         std::lock_guard lock(m_mutex);
         auto found = guarded([&]() -> std::optional<Error> {
             checkApplication(credentials);
-            account = AccountTable(database()).byUsername(username);
+            auto& db = database();
+            // A name closed after repeated failures gets the same answer as a wrong password.
+            if (LoginThrottle(db).isClosed(username, now()))
+                return Error::invalidCredentials();
+            account = AccountTable(db).byUsername(username);
+            decoyHash = m_decoyHash;
             return std::nullopt;
         });
         finishRequest();
@@ -175,11 +206,26 @@ Result<Session> Store::logIn(const Credentials& credentials, const std::string& 
             return *found;
     }
     // Verified outside the lock (it is slow on purpose). An unknown name costs the same as a wrong
-    // password, and both give the same answer, so neither says whether the name exists.
+    // password, and both give the same answer and count the same, so neither says whether the name
+    // exists.
     PasswordHasher hasher(m_options.passwordCost);
-    bool verified = hasher.verify(account ? account->passwordHash : decoyHash(), password);
-    if (!account || !verified)
-        return Error::invalidCredentials();
+    bool verified = hasher.verify(account ? account->passwordHash : decoyHash, password);
+    if (!account || !verified) {
+        std::lock_guard lock(m_mutex);
+        auto failure = guarded([&]() -> std::optional<Error> {
+            LoginThrottle(database()).recordFailure(username, now());
+            return std::nullopt;
+        });
+        finishRequest();
+        return failure.value_or(Error::invalidCredentials());
+    }
+    // A hash made at another cost is redone now, while the password is at hand.
+    std::optional<std::string> newHash;
+    if (hasher.needsRehash(account->passwordHash)) {
+        auto rehashed = guarded([&]() -> Result<std::string> { return hasher.hash(password); });
+        if (rehashed.ok())
+            newHash = rehashed.value();
+    }
 
     std::lock_guard lock(m_mutex);
     auto session = guarded([&]() -> Result<Session> {
@@ -188,19 +234,16 @@ Result<Session> Store::logIn(const Credentials& credentials, const std::string& 
         auto record = RecordTable(db).findById(account->userId);
         if (!record)
             throw StoreFailure(Error::invalidCredentials());
-        auto token = AccountTable(db).createSession(account->userId, Date::now().timeIntervalSince1970());
+        AccountTable accounts(db);
+        if (newHash)
+            accounts.replacePasswordHash(account->userId, account->passwordHash, *newHash);
+        LoginThrottle(db).recordSuccess(username);
+        auto token = accounts.createSession(account->userId, now());
         transaction.commit();
         return Session{ownRecord(*record, *account), token};
     });
     finishRequest();
     return session;
-}
-
-const std::string& Store::decoyHash() {
-    std::call_once(m_decoyOnce, [this] {
-        m_decoyHash = PasswordHasher(m_options.passwordCost).hash(RandomIdentifier::hex(16));
-    });
-    return m_decoyHash;
 }
 
 std::optional<Error> Store::logOut(const Credentials& credentials) {
@@ -237,9 +280,9 @@ Result<std::vector<SavedRecord>> Store::save(const Credentials& credentials, con
             for (auto& file : request.files)
                 FileTable(db).insert(file, caller.account.userId);
             std::vector<SavedRecord> results;
-            auto now = Date::now().timeIntervalSince1970();
+            auto now = this->now();
             for (std::size_t i = 0; i < request.entries.size(); ++i)
-                results.push_back(saveEntry(caller.account, request.entries[i], passwordHashes[i], now));
+                results.push_back(saveEntry(caller, request.entries[i], passwordHashes[i], now));
             transaction.commit();
             return results;
         });
@@ -274,37 +317,41 @@ std::optional<std::vector<SavedRecord>> Store::unchangedSave(const Account& call
     return results;
 }
 
-SavedRecord Store::saveEntry(Account& caller, const SaveEntry& entry,
+SavedRecord Store::saveEntry(const Caller& caller, const SaveEntry& entry,
                              const std::optional<std::string>& passwordHash, double now) {
     auto& db = database();
     RecordTable records(db);
     auto existing = records.findById(entry.objectId);
-    AccessRules::checkWrite(caller, entry, existing);
+    AccessRules::checkWrite(caller.account, entry, existing);
     auto changes = entry.changes;
     if (entry.className == AccessRules::UserClass)
         applyAccountChanges(caller, entry, passwordHash, changes);
     if (existing) {
         json merged = existing->data.values();
         merged.update(changes);
-        AccessRules::checkResult(caller, entry.className, merged);
+        AccessRules::checkResult(caller.account, entry.className, merged);
         records.update(*existing, changes, now);
         return {existing->data.objectId, existing->data.createdAt, existing->data.updatedAt};
     }
-    AccessRules::checkResult(caller, entry.className, changes);
-    auto record = records.insert(entry.className, entry.objectId, caller.userId, changes, now);
+    AccessRules::checkResult(caller.account, entry.className, changes);
+    auto record = records.insert(entry.className, entry.objectId, caller.account.userId, changes, now);
     return {record.data.objectId, record.data.createdAt, record.data.updatedAt};
 }
 
-void Store::applyAccountChanges(Account& caller, const SaveEntry& entry,
+void Store::applyAccountChanges(const Caller& caller, const SaveEntry& entry,
                                 const std::optional<std::string>& passwordHash, json& changes) {
-    AccessRules::checkUsernameChange(caller, entry);
+    auto& userId = caller.account.userId;
+    AccessRules::checkUsernameChange(caller.account, entry);
     AccountTable accounts(database());
     if (entry.username)
         changes["username"] = *entry.username;
     if (entry.email)
-        accounts.setEmail(caller.userId, *entry.email);
-    if (passwordHash)
-        accounts.setPasswordHash(caller.userId, *passwordHash);
+        accounts.setEmail(userId, *entry.email);
+    if (passwordHash) {
+        accounts.setPasswordHash(userId, *passwordHash);
+        // Whoever knew the old password is signed out everywhere but here.
+        accounts.endOtherSessions(userId, caller.sessionToken);
+    }
 }
 
 // Runs a find's read under the store's checks: a valid query, a session, the injected failure.

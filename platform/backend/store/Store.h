@@ -74,25 +74,26 @@ private:
     void finishRequest();
     Caller checkApplication(const Credentials& credentials);
     Caller checkSession(const Credentials& credentials);
+    double now() const;
     // The saved records as they are when nothing in the request changes them; nothing otherwise.
     std::optional<std::vector<SavedRecord>> unchangedSave(const Account& caller, const SaveRequest& request);
-    SavedRecord saveEntry(Account& caller, const SaveEntry& entry,
+    SavedRecord saveEntry(const Caller& caller, const SaveEntry& entry,
                           const std::optional<std::string>& passwordHash, double now);
-    void applyAccountChanges(Account& caller, const SaveEntry& entry,
+    void applyAccountChanges(const Caller& caller, const SaveEntry& entry,
                              const std::optional<std::string>& passwordHash, nlohmann::json& changes);
     static RecordData ownRecord(const StoredRecord& record, const Account& account);
     // The found row as the caller may see it.
     static RecordData readFound(const Statement& statement, const Account& caller);
     template <typename Answer, typename Read>
     Result<Answer> findWith(const Credentials& credentials, const QueryDescription& query, Read&& read);
-    const std::string& decoyHash();
+    std::string loadDecoyHash(Database& database);
 
     std::filesystem::path m_path;
     StoreOptions m_options;
     FaultInjector m_faults;
     std::mutex m_mutex;
     std::unique_ptr<Database> m_database;
-    std::once_flag m_decoyOnce;
+    // A hash of no one's password, verified for unknown names.
     std::string m_decoyHash;
 };
 

@@ -1,0 +1,24 @@
+// Record values as the store hands them out: a MessagePack map read into values, as JSON, and into
+// an object of the record's class.
+#include "backend/Object.h"
+#include "backend/PackedValueReader.h"
+#include "backend/ValueCoder.h"
+#include "backend/store/RecordData.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::uint8_t> packed(data, data + size);
+    backend::PackedValueReader::read(packed);
+    backend::store::RecordData record;
+    // The first byte picks the class, so users (a class of their own) are read too.
+    record.className = size > 0 && data[0] % 2 == 0 ? "_User" : "Message";
+    record.objectId = "FuzzRecord01";
+    record.packedValues = std::move(packed);
+    record.values();
+    auto object = backend::ValueCoder::makeObject(record);
+    for (auto& key : object->allKeys())
+        object->objectForKey(key);
+    return 0;
+}

@@ -235,9 +235,8 @@ TEST_F(LoginViewControllerTest, SecondRegisterTapWithAnEmptyFieldHidesTheSignUpF
 
 TEST_F(LoginViewControllerTest, SpacesOnlyCountAsTextAndSendOneSignUpWithEveryKey) {
     driver().tap("Register");
-    // The store refuses a user name with white space at an end, so only the other fields are spaces.
     for (const auto& name : FieldNames)
-        fill(name, name == "usernameTextField" ? "x" : " ");
+        fill(name, " ");
     const auto launchTabBar = app.appDelegate()->tabBarController();
     // The screen sends it; the store refuses a user name that is only white space, which would look
     // like another ("" or "  ") wherever it is shown.

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -11,12 +13,15 @@ namespace {
 class Reader final : public foundation::XMLParserDelegate {
 public:
     void parserDidStartElementNamespaceURIQualifiedNameAttributes(
-        foundation::XMLParser&, const std::string& name, const std::string& namespaceURI,
-        const std::string& qualifiedName, const std::map<std::string, std::string>& attributes) override {
-        m_bytes += name.size() + namespaceURI.size() + qualifiedName.size() + attributes.size();
+        foundation::XMLParser&, std::string_view name, std::string_view namespaceURI,
+        std::string_view qualifiedName, const foundation::XMLAttributes& attributes) override {
+        m_bytes += name.size() + namespaceURI.size() + qualifiedName.size() + attributes.dictionary().size();
     }
-    void parserFoundCharacters(foundation::XMLParser&, const std::string& characters) override {
+    void parserFoundCharacters(foundation::XMLParser&, std::string_view characters) override {
         m_bytes += characters.size();
+    }
+    void parserFoundCDATA(foundation::XMLParser&, std::string_view block) override {
+        m_bytes += block.size();
     }
 
 private:

@@ -12,6 +12,7 @@
 #include "home/FindTavrinTableViewCell.h"
 #include "home/FindTavrinsStudentReader.h"
 #include "messaging/ConversationViewController.h"
+#include "messaging/MessageRecord.h"
 #include "model/Message.h"
 #include "model/User.h"
 #include "model/UserKeys.h"
@@ -441,6 +442,9 @@ void FindTavrinsViewController::sendAMessageViewControllerDidContactUserWithMess
     const std::shared_ptr<SendAMessageViewController>&, const std::shared_ptr<User>& user,
     const std::string& message) {
     dismissPresentedScreen();
+    // The student has been told the message was sent: it is stored as a conversation stores its own
+    // (a refused save is logged) before the Messages tab hears of it.
+    MessageRecord::save(message, user);
     postConversationBegan(user, message);
 }
 

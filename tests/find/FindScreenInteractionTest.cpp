@@ -5,6 +5,7 @@
 #include "home/FindTavrinsViewController.h"
 #include "messaging/ConversationViewController.h"
 #include "messaging/MessageData.h"
+#include "messaging/MessageRecord.h"
 #include "messaging/MessagesViewController.h"
 #include "model/Message.h"
 #include "model/User.h"
@@ -12,6 +13,8 @@
 #include "shell/tvMessagesTabNavigationController.h"
 #include "shell/tvTabBarController.h"
 
+#include "backend/Object.h"
+#include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
 #include "picker/PickerView.h"
 #include "ui/NavigationBar.h"
@@ -56,6 +59,11 @@ protected:
         auto screen = find.app().appDelegate()->tabBarController()->messagesController()->mvc();
         const auto& partners = screen->messageData()->contactedUsers();
         return partners.empty() ? nullptr : partners.front();
+    }
+
+    std::vector<std::shared_ptr<backend::Object>> storedMessages() {
+        auto found = find.app().backend().find(MessageRecord::allMessagesQuery(FindScreenFixture::Me));
+        return found.value_or(std::vector<std::shared_ptr<backend::Object>>{});
     }
 
     FindScreenFixture find;
@@ -243,18 +251,39 @@ TEST_F(FindScreenInteractionTest, AnotherTabLeavesTheConversationWithoutAnnounci
     EXPECT_EQ(listener->heard[0]->message(), "there");
 }
 
-TEST_F(FindScreenInteractionTest, TheComposeCallbackAnnouncesTheMessageItWasGiven) {
+TEST_F(FindScreenInteractionTest, TheComposeCallbackStoresAndAnnouncesTheMessageItWasGiven) {
     addClassmates();
     find.launch();
     auto screen = find.open(classes, 1);
     auto listener = Listener::start();
-    screen->sendAMessageViewControllerDidContactUserWithMessage(nullptr, screen->userData().front(), "hey");
+    foundation::LogCapture log;
+    auto partner = screen->userData().front();
+    screen->sendAMessageViewControllerDidContactUserWithMessage(nullptr, partner, "hey");
     find.settle();
     ASSERT_EQ(listener->heard.size(), 1u);
     EXPECT_EQ(listener->heard[0]->message(), "hey");
     EXPECT_EQ(listener->heard[0]->sender(), nullptr);
-    EXPECT_EQ(topMessagesPartner(), screen->userData().front());
+    EXPECT_EQ(topMessagesPartner(), partner);
     EXPECT_EQ(find.topFindScreen(), screen);
+
+    // Stored as a conversation stores its own messages.
+    auto stored = storedMessages();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]->stringForKey("text"), "hey");
+    EXPECT_EQ(stored[0]->stringForKey("sender"), FindScreenFixture::Me);
+    EXPECT_EQ(stored[0]->stringForKey("recipient"), partner->username());
+    EXPECT_TRUE(stored[0]->objectForKey("sendingUser").has_value());
+    EXPECT_TRUE(stored[0]->objectForKey("receivingUser").has_value());
+    EXPECT_TRUE(log.contains("Message saved: hey"));
+
+    // A refused save is logged; the student was told the message was sent, so it is still announced.
+    find.app().backend().faults().refuseNextSave();
+    screen->sendAMessageViewControllerDidContactUserWithMessage(nullptr, partner, "lost");
+    find.settle();
+    EXPECT_EQ(listener->heard.size(), 2u);
+    EXPECT_EQ(storedMessages().size(), 1u);
+    EXPECT_TRUE(log.contains("The store refused to save the record."));
+    EXPECT_FALSE(log.contains("Message saved: lost"));
 }
 
 } // namespace

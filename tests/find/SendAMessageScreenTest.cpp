@@ -4,13 +4,19 @@
 #include "FindScreenFixture.h"
 
 #include "home/FindTavrinsViewController.h"
+#include "messaging/MessageData.h"
+#include "messaging/MessageRecord.h"
+#include "messaging/MessagesViewController.h"
 #include "messaging/SendAMessageViewController.h"
 #include "messaging/SendAMessageViewControllerDelegate.h"
 #include "model/User.h"
 #include "shell/AppDelegate.h"
+#include "shell/tvMessagesTabNavigationController.h"
 #include "shell/tvModalNavigationController.h"
+#include "shell/tvTabBarController.h"
 #include "widgets/MultiLineFieldTextView.h"
 
+#include "backend/Object.h"
 #include "graphics/Color.h"
 #include "ui/AlertController.h"
 #include "ui/Button.h"
@@ -194,6 +200,32 @@ TEST_F(SendAMessageScreenTest, OkHandsTheMessageOverOnceAfterResigning) {
     find.driver().tap("Send");
     find.driver().tapAlertAction("OK");
     EXPECT_EQ(recorder->handOvers.size(), 2u);
+}
+
+TEST_F(SendAMessageScreenTest, WithTheFindScreenAsDelegateOkStoresTheMessageAndListsTheRecipient) {
+    present(findScreen->sharedAs<SendAMessageViewControllerDelegate>());
+    find.driver().tap("#messageTextView");
+    find.driver().type("Library at 6?");
+    find.driver().tap("Send");
+    find.driver().tapAlertAction("OK");
+
+    // The compose screen is gone and the find screen shows again.
+    EXPECT_FALSE(find.driver().hasAlert());
+    EXPECT_EQ(find.homeShell()->presentedViewController(), nullptr);
+    EXPECT_EQ(find.topFindScreen(), findScreen);
+    find.driver().expect("Ana K.");
+
+    auto stored = find.app().backend().find(MessageRecord::allMessagesQuery(FindScreenFixture::Me));
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 1u);
+    EXPECT_EQ(stored->front()->stringForKey("text"), "Library at 6?");
+    EXPECT_EQ(stored->front()->stringForKey("recipient"), "ana");
+
+    auto messages = find.app().appDelegate()->tabBarController()->messagesController()->mvc();
+    ASSERT_FALSE(messages->messageData()->contactedUsers().empty());
+    EXPECT_EQ(messages->messageData()->contactedUsers().front(), recipient);
+    find.driver().selectTab("Messages");
+    find.driver().expect("Library at 6?");
 }
 
 TEST_F(SendAMessageScreenTest, WithoutADelegateOkHandsToNoOne) {

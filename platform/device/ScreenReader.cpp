@@ -27,10 +27,13 @@ bool inside(const graphics::Rect& inner, const graphics::Rect& outer) {
 ScreenReader::ScreenReader(const ui::Window& window) {
     auto presented = window.presentedViewControllers();
     // Layer 0 is the root; layer i + 1 the i-th presented screen. A full-screen presentation covers the
-    // layers beneath it; the keyboard covers every layer.
+    // layers beneath it; the keyboard covers every layer beneath the first alert.
+    std::size_t keyboardLayer = presented.size() + 2;
     for (std::size_t i = 0; i < presented.size(); ++i) {
         const auto& controller = presented[i];
         bool alert = static_cast<bool>(std::dynamic_pointer_cast<ui::AlertController>(controller));
+        if (controller->presentsAboveKeyboard())
+            keyboardLayer = std::min(keyboardLayer, i + 1);
         auto style = controller->modalPresentationStyle();
         bool covers = !alert && (style == ui::ModalPresentationStyle::FullScreen ||
                                  style == ui::ModalPresentationStyle::CurrentContext);
@@ -40,7 +43,7 @@ ScreenReader::ScreenReader(const ui::Window& window) {
     }
     auto keyboard = window.keyboard();
     if (keyboard && keyboard->isShown())
-        m_covers.push_back({presented.size() + 2, keyboard->frame()});
+        m_covers.push_back({keyboardLayer, keyboard->frame()});
 
     auto screen = window.bounds();
     for (const auto& subview : window.subviews()) {

@@ -39,6 +39,7 @@ public:
     void selectAction(const std::shared_ptr<AlertAction>& action);
 
     void setTitle(const std::string& title) override;
+    bool presentsAboveKeyboard() const override { return true; }
     ActionHandler actionNamed(const std::string& name) override;
 
 protected:

@@ -79,6 +79,9 @@ public:
     bool definesPresentationContext() const { return m_definesPresentationContext; }
     void setDefinesPresentationContext(bool defines) { m_definesPresentationContext = defines; }
     bool isBeingPresented() const { return m_beingPresented; }
+    // Whether this screen, once presented, lies over the on-screen keyboard (alerts do; other screens
+    // lie under it).
+    virtual bool presentsAboveKeyboard() const { return false; }
     bool isBeingDismissed() const { return m_beingDismissed; }
 
     RectEdge edgesForExtendedLayout() const { return m_edgesForExtendedLayout; }

@@ -107,7 +107,7 @@ void Window::presentationAdded(const std::shared_ptr<ViewController>& controller
     auto view = controller->view();
     view->setFrame(controller->presentationFrame());
     addSubview(view);
-    keepKeyboardOnTop();
+    placeKeyboard();
 }
 
 void Window::presentationRemoved(const std::shared_ptr<ViewController>& controller) {
@@ -121,9 +121,18 @@ void Window::presentationRemoved(const std::shared_ptr<ViewController>& controll
         controller->view()->removeFromSuperview();
 }
 
-void Window::keepKeyboardOnTop() {
-    if (m_keyboard)
-        bringSubviewToFront(m_keyboard);
+void Window::placeKeyboard() {
+    if (!m_keyboard)
+        return;
+    // The keyboard lies over every screen, but an alert or action sheet lies over the keyboard: it is
+    // drawn above it and takes the taps that fall on it. Alerts keep their order among themselves.
+    bringSubviewToFront(m_keyboard);
+    bool aboveKeyboard = false;
+    for (const auto& controller : presentedViewControllers()) {
+        aboveKeyboard = aboveKeyboard || controller->presentsAboveKeyboard();
+        if (aboveKeyboard && controller->isViewLoaded())
+            bringSubviewToFront(controller->view());
+    }
 }
 
 std::vector<std::shared_ptr<ViewController>> Window::presentedViewControllers() const {

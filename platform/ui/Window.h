@@ -70,7 +70,7 @@ private:
     void layoutPresentedViews();
     void presentationAdded(const std::shared_ptr<ViewController>& controller);
     void presentationRemoved(const std::shared_ptr<ViewController>& controller);
-    void keepKeyboardOnTop();
+    void placeKeyboard();
 
     std::shared_ptr<ViewController> m_rootViewController;
     std::shared_ptr<ViewController> m_installedRoot;

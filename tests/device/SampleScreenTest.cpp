@@ -1,6 +1,10 @@
 #include "SampleApp.h"
+#include "device/Renderer.h"
 #include "support/DeviceFixture.h"
+#include "ui/AlertAction.h"
+#include "ui/AlertController.h"
 #include "ui/Application.h"
+#include "ui/Button.h"
 #include "ui/InterfaceLoader.h"
 #include "ui/Keyboard.h"
 #include "ui/TextField.h"
@@ -101,6 +105,39 @@ TEST_F(SampleScreenTest, AnActionSheetAnimatesAConstraintAndTheDriverSettlesIt) 
     // The clock moved to the end of what the tap started, no further.
     EXPECT_DOUBLE_EQ(fixture.device().runLoop().now(), record->endTime());
     EXPECT_GT(record->endTime(), start);
+}
+
+TEST_F(SampleScreenTest, AnActionSheetLiesOverTheKeyboardAndTakesTheTapsThere) {
+    driver.tap("New note");
+    auto window = fixture.device().window();
+    auto keyboard = fixture.device().keyboard();
+    ASSERT_TRUE(keyboard->isShown());
+    bool kept = false;
+    auto sheet = ui::AlertController::create("Keep the draft?", "", ui::AlertControllerStyle::ActionSheet);
+    sheet->addAction(ui::AlertAction::create("Keep", ui::AlertActionStyle::Default,
+                                             [&kept](const auto&) { kept = true; }));
+    sheet->addAction(ui::AlertAction::create("Discard", ui::AlertActionStyle::Cancel));
+    window->topViewController()->presentViewControllerAnimatedCompletion(sheet, true, {});
+    fixture.device().settle();
+
+    // The sheet's buttons lie where the keyboard is, and a tap there reaches them.
+    auto keep = sheet->actionButtons().front();
+    auto frame = keep->convertRectToView(keep->bounds(), nullptr);
+    ASSERT_TRUE(keyboard->frame().contains(frame.center()));
+    EXPECT_EQ(window->hitTest(frame.center()).get(), keep.get());
+    // Drawn over the keyboard: beside the title, the sheet's own white, not the keyboard's grey.
+    auto image = device::Renderer(device::Device::Scale).render(*window);
+    auto beside = image->pixelAt(static_cast<int>((frame.minX() + 4) * device::Device::Scale),
+                                 static_cast<int>(frame.midY() * device::Device::Scale));
+    EXPECT_GT(beside.red, 240);
+    EXPECT_EQ(beside.red, beside.blue);
+
+    driver.tapAlertAction("Keep");
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(driver.hasAlert());
+    // The editing goes on under it; the keyboard is back on top of the screen.
+    EXPECT_TRUE(keyboard->isShown());
+    EXPECT_EQ(window->hitTest(frame.center()).get(), keyboard.get());
 }
 
 TEST_F(SampleScreenTest, PushBackAndTabs) {

@@ -89,6 +89,10 @@ void TerminalLineSource::lineCompleted(char* line) {
 void TerminalLineSource::remember(const std::string& line) {
     if (!line.empty() && (!history_length || line != history_get(history_base + history_length - 1)->line))
         add_history(line.c_str());
+    // No entry is the one being edited: otherwise the line editor, when the next line is accepted,
+    // "restores" the entry it thinks was recalled to the text it began with, and the history file
+    // ends up with empty lines.
+    using_history();
 }
 
 std::vector<std::string> TerminalLineSource::takeLines() {

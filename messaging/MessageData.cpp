@@ -24,12 +24,6 @@ double coordinate(const backend::Object& record, const std::string& key, double 
     return *value;
 }
 
-std::shared_ptr<backend::Object> lookUpUser(const std::string& username) {
-    auto query = backend::Query::create(backend::User::ClassName);
-    query->whereKeyEqualTo(UserKeys::username, username);
-    return query->getFirstObject();
-}
-
 } // namespace
 
 std::shared_ptr<MessageData> MessageData::create(LoadCompletion completion) {
@@ -104,7 +98,7 @@ std::shared_ptr<User> MessageData::partnerNamed(const std::string& username,
     if (auto cached = userCache.find(username); cached != userCache.end())
         return cached->second;
     ++m_lookUpCount;
-    auto record = lookUpUser(username);
+    auto record = UserRecord::lookUp(username);
     std::shared_ptr<User> partner;
     if (record) {
         partner =

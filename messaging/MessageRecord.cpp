@@ -7,7 +7,7 @@
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
 #include "model/User.h"
-#include "model/UserKeys.h"
+#include "model/UserRecord.h"
 
 namespace {
 
@@ -24,12 +24,6 @@ std::shared_ptr<backend::Query> oldestFirst(const std::shared_ptr<backend::Query
     auto query = backend::Query::orQueryWithSubqueries({first, second});
     query->orderByAscending(MessageRecord::CreatedAtKey);
     return query;
-}
-
-std::shared_ptr<backend::Object> lookUpUser(const std::string& username) {
-    auto query = backend::Query::create(backend::User::ClassName);
-    query->whereKeyEqualTo(UserKeys::username, username);
-    return query->getFirstObject();
 }
 
 } // namespace
@@ -57,7 +51,7 @@ std::string MessageRecord::save(const std::string& text, const std::shared_ptr<U
         return "";
     }
     std::string recipientName = partner ? partner->username() : std::string();
-    auto recipient = lookUpUser(recipientName);
+    auto recipient = UserRecord::lookUp(recipientName);
 
     auto record = backend::Object::create(ClassName);
     record->setObjectForKey(text, TextKey);

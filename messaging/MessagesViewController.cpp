@@ -15,7 +15,6 @@
 #include "messaging/MessageTableViewCell.h"
 #include "model/Message.h"
 #include "model/User.h"
-#include "model/UserKeys.h"
 #include "model/UserRecord.h"
 #include "ui/InterfaceLoader.h"
 #include "ui/LayoutConstraint.h"
@@ -195,9 +194,7 @@ MessagesViewController::tableViewCellForRowAtIndexPath(const std::shared_ptr<ui:
 }
 
 void MessagesViewController::fetchPicture(const std::shared_ptr<User>& partner) {
-    auto query = backend::Query::create(backend::User::ClassName);
-    query->whereKeyEqualTo(UserKeys::username, partner->username());
-    auto record = query->getFirstObject();
+    auto record = UserRecord::lookUp(partner->username());
     auto file = record ? UserRecord::profilePicture(*record) : nullptr;
     if (!file)
         return;

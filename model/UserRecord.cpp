@@ -2,6 +2,8 @@
 
 #include "backend/File.h"
 #include "backend/Object.h"
+#include "backend/Query.h"
+#include "backend/User.h"
 #include "model/UserKeys.h"
 
 #include <cmath>
@@ -58,4 +60,10 @@ std::shared_ptr<backend::File> UserRecord::profilePicture(const backend::Object&
 void UserRecord::setPosition(backend::Object& record, const location::Position& position) {
     record.setObjectForKey(position.latitude, UserKeys::latitude);
     record.setObjectForKey(position.longitude, UserKeys::longitude);
+}
+
+std::shared_ptr<backend::Object> UserRecord::lookUp(const std::string& username) {
+    auto query = backend::Query::create(backend::User::ClassName);
+    query->whereKeyEqualTo(UserKeys::username, username);
+    return query->getFirstObject();
 }

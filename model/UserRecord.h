@@ -30,6 +30,10 @@ public:
     // The stored picture; nothing when absent or not a file.
     static std::shared_ptr<backend::File> profilePicture(const backend::Object& record);
 
+    // The user record of that user name, read at once (a blocking read of the store); nothing when no
+    // account has that name or the read fails.
+    static std::shared_ptr<backend::Object> lookUp(const std::string& username);
+
     // Sets "latitude" and "longitude" together, from one position, without saving.
     static void setPosition(backend::Object& record, const location::Position& position);
 };

@@ -6,11 +6,8 @@
 #include "shell/tvTabBarController.h"
 #include "widgets/MultiLineFieldTextView.h"
 
-#include "backend/Client.h"
 #include "backend/User.h"
-#include "backend/store/Store.h"
 #include "device/DevicePositionSource.h"
-#include "model/LocalClassList.h"
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
@@ -18,31 +15,19 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <stdexcept>
 
-HomeScreenFixture::HomeScreenFixture() {
-    // The observer signs up first, on its own device folder, and stays signed in there.
-    auto& backend = m_app.backend();
-    auto deviceClient = backend.client();
-    m_observer = backend.makeClient("observer");
-    backend.use(m_observer);
-    if (!backend.signUp("observer"))
-        throw std::runtime_error("the observer could not sign up");
-    backend.use(deviceClient);
-}
+HomeScreenFixture::HomeScreenFixture() = default;
 
 HomeScreenFixture::~HomeScreenFixture() = default;
 
 void HomeScreenFixture::setLocalClasses(const std::vector<std::string>& titles) {
-    LocalClassList classes;
-    classes.write(titles);
-    classes.synchronize();
+    m_fixture.setLocalClasses(titles);
 }
 
 void HomeScreenFixture::setPlaces(const nlohmann::json& places) {
     auto file = m_folder / "places.json";
     std::ofstream(file) << nlohmann::json{{"places", places}}.dump();
-    m_app.settings().setPlacesDataFile(file);
+    app().settings().setPlacesDataFile(file);
 }
 
 void HomeScreenFixture::moveDevice(const location::Position& position) {
@@ -51,14 +36,11 @@ void HomeScreenFixture::moveDevice(const location::Position& position) {
 }
 
 void HomeScreenFixture::signUpStudent(const std::map<std::string, backend::Value>& values) {
-    auto& backend = m_app.backend();
-    if (!backend.signUp(Student, "secret", values))
-        throw std::runtime_error("the student could not sign up");
-    backend.use(backend.makeClient("device"));
+    m_fixture.signUpStudent(values);
 }
 
 void HomeScreenFixture::launch() {
-    m_app.launch();
+    app().launch();
 }
 
 void HomeScreenFixture::launchWithClasses(const std::vector<std::string>& titles,
@@ -69,7 +51,7 @@ void HomeScreenFixture::launchWithClasses(const std::vector<std::string>& titles
 }
 
 std::shared_ptr<SelectClassesViewController> HomeScreenFixture::home() const {
-    auto tabBar = m_app.appDelegate()->tabBarController();
+    auto tabBar = m_fixture.app().appDelegate()->tabBarController();
     auto shell = std::dynamic_pointer_cast<ui::NavigationController>(tabBar->viewControllers().at(0));
     return std::dynamic_pointer_cast<SelectClassesViewController>(shell->viewControllers().at(0));
 }
@@ -84,14 +66,15 @@ std::shared_ptr<backend::User> HomeScreenFixture::currentUser() const {
 }
 
 std::shared_ptr<MultiLineFieldTextView> HomeScreenFixture::editedStatusField() const {
-    return std::dynamic_pointer_cast<MultiLineFieldTextView>(m_app.appDelegate()->window()->firstResponder());
+    return std::dynamic_pointer_cast<MultiLineFieldTextView>(
+        m_fixture.app().appDelegate()->window()->firstResponder());
 }
 
 void HomeScreenFixture::tapView(const std::shared_ptr<ui::View>& view) {
     auto bounds = view->bounds();
     auto center = view->convertPointToView(
         {bounds.x() + bounds.width() / 2, bounds.y() + bounds.height() / 2}, nullptr);
-    m_app.appDelegate()->window()->sendTap(center);
+    m_fixture.app().appDelegate()->window()->sendTap(center);
     settle();
 }
 
@@ -114,13 +97,7 @@ void HomeScreenFixture::activate(std::size_t row, const std::string& status) {
 }
 
 nlohmann::json HomeScreenFixture::stored() const {
-    backend::store::QueryDescription query;
-    query.className = backend::User::ClassName;
-    query.groups = {{{backend::User::UsernameKey, Student}}};
-    auto found = m_observer->store()->find(m_observer->credentials(), query, 0, 10);
-    if (!found || found.value().size() != 1)
-        throw std::runtime_error("the student's record cannot be read");
-    return found.value().front().values();
+    return m_fixture.stored();
 }
 
 bool HomeScreenFixture::isStored(const std::string& key) const {

@@ -3,6 +3,7 @@
 #include "device/DevicePositionSource.h"
 #include "shell/AppDelegate.h"
 #include "support/AppFixture.h"
+#include "support/AppFixtureWithObserver.h"
 #include "support/AppTemporaryFolder.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/Window.h"
@@ -21,9 +22,8 @@ class SelectClassesViewController;
 class FindTavrinsViewController;
 class MultiLineFieldTextView;
 namespace backend {
-class Client;
 class User;
-} // namespace backend
+}
 namespace ui {
 class TableViewCell;
 class View;
@@ -39,10 +39,10 @@ public:
     HomeScreenFixture();
     ~HomeScreenFixture();
 
-    AppFixture& app() { return m_app; }
-    device::Driver& driver() { return m_app.driver(); }
-    device::Device& device() { return m_app.device(); }
-    void settle() { m_app.device().settle(); }
+    AppFixture& app() { return m_fixture.app(); }
+    device::Driver& driver() { return app().driver(); }
+    device::Device& device() { return app().device(); }
+    void settle() { app().device().settle(); }
     // A scratch folder removed with the fixture.
     const std::filesystem::path& folder() const { return m_folder.path(); }
 
@@ -89,7 +89,6 @@ public:
 private:
     std::shared_ptr<ui::TableViewCell> rowCell(std::size_t row) const;
 
-    AppFixture m_app;
+    AppFixtureWithObserver m_fixture{Student, "secret"};
     AppTemporaryFolder m_folder;
-    std::shared_ptr<backend::Client> m_observer;
 };

@@ -6,10 +6,8 @@
 #include "shell/AppDelegate.h"
 #include "shell/tvTabBarController.h"
 
-#include "backend/Client.h"
 #include "backend/File.h"
 #include "backend/User.h"
-#include "backend/store/Store.h"
 #include "model/LocalClassList.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
@@ -20,23 +18,12 @@
 #include <random>
 #include <stdexcept>
 
-ProfileScreenFixture::ProfileScreenFixture() {
-    // The observer signs up first, on its own device folder, and stays signed in there.
-    auto& backend = m_app.backend();
-    auto deviceClient = backend.client();
-    m_observer = backend.makeClient("observer");
-    backend.use(m_observer);
-    if (!backend.signUp("observer"))
-        throw std::runtime_error("the observer could not sign up");
-    backend.use(deviceClient);
-}
+ProfileScreenFixture::ProfileScreenFixture() = default;
 
 ProfileScreenFixture::~ProfileScreenFixture() = default;
 
 void ProfileScreenFixture::setLocalClasses(const std::vector<std::string>& titles) {
-    LocalClassList classes;
-    classes.write(titles);
-    classes.synchronize();
+    m_fixture.setLocalClasses(titles);
 }
 
 std::optional<std::vector<std::string>> ProfileScreenFixture::localClasses() const {
@@ -44,14 +31,11 @@ std::optional<std::vector<std::string>> ProfileScreenFixture::localClasses() con
 }
 
 void ProfileScreenFixture::signUpStudent(const std::map<std::string, backend::Value>& values) {
-    auto& backend = m_app.backend();
-    if (!backend.signUp(Student, Password, values))
-        throw std::runtime_error("the student could not sign up");
-    backend.use(backend.makeClient("device"));
+    m_fixture.signUpStudent(values);
 }
 
 void ProfileScreenFixture::launch() {
-    m_app.launch();
+    app().launch();
     driver().selectTab("Me");
 }
 
@@ -62,7 +46,7 @@ void ProfileScreenFixture::launchWithClasses(const std::vector<std::string>& tit
 }
 
 std::shared_ptr<tvMeNavigationController> ProfileScreenFixture::meShell() const {
-    auto tabBar = m_app.appDelegate()->tabBarController();
+    auto tabBar = m_fixture.app().appDelegate()->tabBarController();
     return std::dynamic_pointer_cast<tvMeNavigationController>(tabBar->viewControllers().at(2));
 }
 
@@ -101,13 +85,7 @@ void ProfileScreenFixture::choosePictureSource(const std::string& choice) {
 }
 
 nlohmann::json ProfileScreenFixture::stored() const {
-    backend::store::QueryDescription query;
-    query.className = backend::User::ClassName;
-    query.groups = {{{backend::User::UsernameKey, Student}}};
-    auto found = m_observer->store()->find(m_observer->credentials(), query, 0, 10);
-    if (!found || found.value().size() != 1)
-        throw std::runtime_error("the student's record cannot be read");
-    return found.value().front().values();
+    return m_fixture.stored();
 }
 
 std::vector<std::string> ProfileScreenFixture::storedClasses() const {

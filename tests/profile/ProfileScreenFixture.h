@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/AppFixture.h"
+#include "support/AppFixtureWithObserver.h"
 
 #include "backend/Value.h"
 #include "graphics/Image.h"
@@ -16,9 +17,8 @@
 class MeViewController;
 class tvMeNavigationController;
 namespace backend {
-class Client;
 class User;
-} // namespace backend
+}
 
 // The application on a simulated phone with a signed-in student, shown on the Me tab, and an observer:
 // a second student on the same store through whom the tests read what the student's record holds.
@@ -31,10 +31,10 @@ public:
     ProfileScreenFixture();
     ~ProfileScreenFixture();
 
-    AppFixture& app() { return m_app; }
-    device::Driver& driver() { return m_app.driver(); }
-    device::Device& device() { return m_app.device(); }
-    void settle() { m_app.device().settle(); }
+    AppFixture& app() { return m_fixture.app(); }
+    device::Driver& driver() { return app().driver(); }
+    device::Device& device() { return app().device(); }
+    void settle() { app().device().settle(); }
 
     // The device's local class list ("Classes"), written through to its file.
     void setLocalClasses(const std::vector<std::string>& titles);
@@ -70,8 +70,7 @@ public:
     std::shared_ptr<graphics::Image> storedPicture();
 
 private:
-    AppFixture m_app;
-    std::shared_ptr<backend::Client> m_observer;
+    AppFixtureWithObserver m_fixture{Student, Password};
 };
 
 // A picture of random opaque pixels, which PNG cannot compress: its data is about three bytes a pixel.

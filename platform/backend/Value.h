@@ -31,8 +31,11 @@ public:
     Value(List list) : m_value(std::move(list)) {}
     Value(const std::vector<std::string>& texts);
     Value(std::shared_ptr<File> file) : m_value(std::move(file)) {}
+    // A file is not an object: ruling it out first spares the base test on a File that is only
+    // declared here (clang refuses that test on an incomplete type).
     template <typename Record>
-    requires std::is_base_of_v<Object, Record> Value(std::shared_ptr<Record> object)
+    requires(!std::is_same_v<Record, File> && std::is_base_of_v<Object, Record>)
+        Value(std::shared_ptr<Record> object)
         : m_value(std::shared_ptr<Object>(std::move(object))) {}
     Value(Date date) : m_value(date) {}
 

@@ -13,6 +13,7 @@
 #include "ui/TextField.h"
 #include "ui/TextView.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -31,6 +32,8 @@ const Color kFieldBorder = Color::rgb255(204, 204, 204);
 const Color kKeyCap = Color::whiteColor();
 const Color kKeyShadow = Color::rgb255(136, 138, 142);
 const Color kSpecialKey = Color::rgb255(172, 179, 188);
+constexpr double kRoundedFieldRadius = 5;
+constexpr double kCaretWidth = 2;
 
 struct PaintContext {
     RenderCanvas& canvas;
@@ -130,8 +133,8 @@ bool paintTextField(const ui::View& view, PaintContext& paint) {
     double inset = 0;
     switch (field->borderStyle()) {
     case ui::TextFieldBorderStyle::RoundedRect:
-        paint.canvas.fill(paint.bounds, Color::whiteColor(), 5);
-        paint.canvas.strokeInside(paint.bounds, kFieldBorder, 0.5, 5);
+        paint.canvas.fill(paint.bounds, Color::whiteColor(), kRoundedFieldRadius);
+        paint.canvas.strokeInside(paint.bounds, kFieldBorder, 0.5, kRoundedFieldRadius);
         inset = 7;
         break;
     case ui::TextFieldBorderStyle::Line:
@@ -151,13 +154,17 @@ bool paintTextField(const ui::View& view, PaintContext& paint) {
     style.lineBreakMode = graphics::LineBreakMode::Clip;
     paint.canvas.drawTextCentredVertically(shown, style, textRect);
     if (field->isEditing()) {
-        double textWidth =
-            empty ? 0 : std::min(graphics::TextLayout::measure(shown, field->font()).width, textRect.width());
+        double shownWidth =
+            std::min(graphics::TextLayout::measure(shown, field->font()).width, textRect.width());
         double height = graphics::TextLayout::lineHeight(field->font());
-        // Kept inside the field's border when the text ends at its right edge.
-        double rightmost = paint.bounds.maxX() - std::max(0.0, field->layer().borderWidth()) - 2;
-        double caretX = std::min(textEndX(textRect, textWidth, style.alignment) + 1, rightmost);
-        paint.canvas.fill({caretX, (paint.bounds.height() - height) / 2, 2, height}, field->tintColor());
+        double border = std::max(0.0, field->layer().borderWidth());
+        // After the text; in an empty field just before the placeholder, never over its first letter.
+        double caretX = empty ? textEndX(textRect, shownWidth, style.alignment) - shownWidth - kCaretWidth - 1
+                              : textEndX(textRect, shownWidth, style.alignment) + 1;
+        // Kept inside the field's border at either edge.
+        caretX = std::clamp(caretX, border, paint.bounds.maxX() - border - kCaretWidth);
+        paint.canvas.fill({caretX, (paint.bounds.height() - height) / 2, kCaretWidth, height},
+                          field->tintColor());
     }
     return true;
 }
@@ -314,6 +321,14 @@ bool RenderContent::draw(RenderCanvas& canvas, const ui::View& view, const Rende
             return true;
     }
     return false;
+}
+
+double RenderContent::outlineRadius(const ui::View& view) {
+    double radius = view.layer().cornerRadius();
+    auto* field = dynamic_cast<const ui::TextField*>(&view);
+    if (radius <= 0 && field && field->borderStyle() == ui::TextFieldBorderStyle::RoundedRect)
+        return kRoundedFieldRadius;
+    return radius;
 }
 
 void RenderContent::drawOver(RenderCanvas& canvas, const ui::View& view, const RenderedViewState& state) {

@@ -19,6 +19,9 @@ public:
     static bool draw(RenderCanvas& canvas, const ui::View& view, const RenderedViewState& state);
     // What lies over the view's subviews (a row's separator and accessory).
     static void drawOver(RenderCanvas& canvas, const ui::View& view, const RenderedViewState& state);
+    // The corner radius of the view's outline: its layer's, or a rounded-rect field's own corners when
+    // the layer has none, so that a background colour stays inside the field's rounded border.
+    static double outlineRadius(const ui::View& view);
 };
 
 } // namespace device

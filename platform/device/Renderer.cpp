@@ -118,7 +118,7 @@ void Renderer::drawLayerAndContent(RenderCanvas& canvas, const ui::View& view, c
     cairo_t* cairo = canvas.cairo();
     graphics::Rect local{0, 0, state.size.width, state.size.height};
     const ui::Layer& layer = view.layer();
-    double radius = layer.cornerRadius();
+    double radius = RenderContent::outlineRadius(view);
 
     cairo_save(cairo);
     if (view.clipsToBounds() || layer.masksToBounds())

@@ -220,6 +220,40 @@ TEST_F(RendererTest, TextFieldShowsPlaceholderThenText) {
     EXPECT_GT(darkPixelsInsideAndOutside(*render(), frame, frame).first, 30);
 }
 
+// A rounded field keeps a background colour inside its rounded outline, and while it is edited empty
+// the caret stands before the placeholder, not over its first letter.
+TEST_F(RendererTest, RoundedFieldKeepsItsOutlineAndItsEmptyCaretBeforeThePlaceholder) {
+    root->setBackgroundColor(Color::rgb255(255, 0, 0));
+    Rect frame{20, 400, 200, 30};
+    auto field = ui::TextField::create(frame);
+    field->setBorderStyle(ui::TextFieldBorderStyle::RoundedRect);
+    field->setBackgroundColor(Color::whiteColor());
+    field->setPlaceholder("Last Name");
+    field->setTintColor(Color::rgb255(0, 0, 255));
+    root->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+
+    auto image = render();
+    EXPECT_EQ(at(*image, frame.minX() + 0.5, frame.minY() + 0.5), pixel(Color::rgb255(255, 0, 0)))
+        << "the corner outside the rounded border";
+    EXPECT_EQ(at(*image, frame.maxX() - 0.5, frame.maxY() - 0.5), pixel(Color::rgb255(255, 0, 0)));
+
+    // Along the middle line, inside the border: the caret's tint, then the placeholder's grey.
+    int middle = static_cast<int>(frame.midY() * kScale);
+    int lastCaret = -1, firstLetter = -1;
+    for (int x = static_cast<int>((frame.minX() + 1) * kScale); x < (frame.maxX() - 1) * kScale; ++x) {
+        auto p = image->pixelAt(x, middle);
+        if (p == pixel(field->tintColor()))
+            lastCaret = x;
+        else if (firstLetter < 0 && p.red < 235 && p.blue < 255 && p.red == p.green)
+            firstLetter = x;
+    }
+    ASSERT_GE(lastCaret, 0) << "no caret drawn";
+    ASSERT_GE(firstLetter, 0) << "no placeholder drawn";
+    EXPECT_LT(lastCaret, firstLetter);
+    EXPECT_GT(lastCaret, (frame.minX() + 1) * kScale) << "the caret stays inside the border";
+}
+
 TEST_F(RendererTest, TabBarTintsTheSelectedItem) {
     auto bar = ui::TabBar::create({0, 618, 375, 49});
     bar->setTintColor(Color::accent());

@@ -15,6 +15,7 @@
 #include "graphics/Color.h"
 #include "model/UserKeys.h"
 #include "ui/AlertController.h"
+#include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ScrollView.h"
@@ -281,6 +282,24 @@ TEST_F(LocationStatusScreensTest, PostingNeedsALocationAndConfirmsAnEmptyStatus)
     EXPECT_TRUE(record("BIO 180")->active());
     EXPECT_EQ(record("BIO 180")->status(), "");
     EXPECT_EQ(home.home()->location(), "Lab 3");
+}
+
+// While the status is still being edited, the sheet comes up over the keyboard and is answered there.
+TEST_F(LocationStatusScreensTest, TheEmptyStatusSheetIsAnsweredOverTheKeyboard) {
+    presentActivate("BIO 180", "Lab 3");
+    home.driver().tap("#statusField");
+    ASSERT_TRUE(home.device().keyboard()->isShown());
+    home.driver().tap("Post");
+    ASSERT_TRUE(home.driver().hasAlert());
+    home.driver().expect("Status messages make it easier to find other Tavrins.");
+    home.driver().tapAlertAction("No");
+    EXPECT_FALSE(record("BIO 180")->active());
+
+    home.driver().tap("Post");
+    home.driver().tapAlertAction("Yes");
+    EXPECT_EQ(presented(), nullptr);
+    EXPECT_TRUE(record("BIO 180")->active());
+    EXPECT_FALSE(home.device().keyboard()->isShown());
 }
 
 // The home screen takes the activation in, shows it on the row and publishes it at its next

@@ -181,6 +181,13 @@ bool paintTextView(const ui::View& view, PaintContext& paint) {
     cairo_save(paint.canvas.cairo());
     paint.canvas.clip(paint.bounds);
     paint.canvas.drawTextFromTop(textView->text(), textView->textStyle(), textRect);
+    if (textView->isEditing()) {
+        // The insertion point after the text, on its last line.
+        Rect caret = graphics::TextLayout::insertionPointAfter(textView->text(), textView->textStyle(),
+                                                               textRect.width());
+        double x = std::min(textRect.x() + caret.x() + 1, paint.bounds.maxX() - kCaretWidth);
+        paint.canvas.fill({x, textRect.y() + caret.y(), kCaretWidth, caret.height()}, textView->tintColor());
+    }
     cairo_restore(paint.canvas.cairo());
     return true;
 }

@@ -141,6 +141,12 @@ Size sizeOf(PangoLayout* layout, int lines) {
     return {static_cast<double>(logical.width) / PANGO_SCALE, heightOfLines(layout, lines)};
 }
 
+// How far draw() moves a layout down so that its first baseline sits where the phone's font puts it.
+double drawnOffset(PangoLayout* layout, const Font& font) {
+    double baseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    return kBaselineFactor * font.pointSize() - baseline;
+}
+
 } // namespace
 
 Size TextLayout::sizeThatFits(const std::string& text, const Font& font, double maxWidth) {
@@ -175,10 +181,18 @@ void TextLayout::draw(cairo_t* cairo, const std::string& text, const TextStyle& 
         cairo_clip(cairo);
     }
     cairo_set_source_rgba(cairo, style.color.red, style.color.green, style.color.blue, style.color.alpha);
-    double baseline = static_cast<double>(pango_layout_get_baseline(layout.get())) / PANGO_SCALE;
-    cairo_move_to(cairo, rect.x(), rect.y() + kBaselineFactor * style.font.pointSize() - baseline);
+    cairo_move_to(cairo, rect.x(), rect.y() + drawnOffset(layout.get(), style.font));
     pango_cairo_show_layout(cairo, layout.get());
     cairo_restore(cairo);
+}
+
+Rect TextLayout::insertionPointAfter(const std::string& text, const TextStyle& style, double width) {
+    LayoutPointer layout = makeLayout(ThreadFonts::current().measuring(), text, style, width);
+    PangoRectangle cursor;
+    pango_layout_get_cursor_pos(layout.get(), static_cast<int>(text.size()), &cursor, nullptr);
+    return {static_cast<double>(cursor.x) / PANGO_SCALE,
+            static_cast<double>(cursor.y) / PANGO_SCALE + drawnOffset(layout.get(), style.font), 0,
+            static_cast<double>(cursor.height) / PANGO_SCALE};
 }
 
 } // namespace graphics

@@ -27,6 +27,9 @@ public:
     // style's line limit are not drawn; the truncating modes end the last line with an ellipsis. Text
     // below the rect is not clipped: callers clip when they need to.
     static void draw(cairo_t* cairo, const std::string& text, const TextStyle& style, const Rect& rect);
+    // Where draw() would put the insertion point after the text's last character, for a rect of that
+    // width at the origin: its x, the top of its line and the line's height (its width is 0).
+    static Rect insertionPointAfter(const std::string& text, const TextStyle& style, double width);
 };
 
 } // namespace graphics

@@ -4,6 +4,7 @@
 #include "foundation/RunLoop.h"
 #include "graphics/Color.h"
 #include "graphics/Image.h"
+#include "graphics/TextLayout.h"
 #include "support/DeviceFixture.h"
 #include "ui/AlertAction.h"
 #include "ui/AlertController.h"
@@ -17,6 +18,7 @@
 #include "ui/TableViewCell.h"
 #include "ui/TextAttributes.h"
 #include "ui/TextField.h"
+#include "ui/TextView.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -252,6 +254,39 @@ TEST_F(RendererTest, RoundedFieldKeepsItsOutlineAndItsEmptyCaretBeforeThePlaceho
     ASSERT_GE(firstLetter, 0) << "no placeholder drawn";
     EXPECT_LT(lastCaret, firstLetter);
     EXPECT_GT(lastCaret, (frame.minX() + 1) * kScale) << "the caret stays inside the border";
+}
+
+// A text view being edited shows its caret after the text, on the last line.
+TEST_F(RendererTest, EditedTextViewShowsItsCaretAfterTheLastLine) {
+    Rect frame{20, 300, 200, 80};
+    auto textView = ui::TextView::create(frame);
+    textView->setText("first line\nlast");
+    textView->setTintColor(Color::rgb255(0, 0, 255));
+    root->addSubview(textView);
+    EXPECT_TRUE(textView->becomeFirstResponder());
+    ASSERT_TRUE(textView->isEditing());
+
+    auto image = render();
+    // The caret's pixels, then the text's dark pixels on the rows where the caret is.
+    double caretTop = 1e9, caretBottom = -1, caretLeft = 1e9, caretRight = -1;
+    for (double y = frame.minY(); y < frame.maxY(); y += 0.5)
+        for (double x = frame.minX(); x < frame.maxX(); x += 0.5)
+            if (at(*image, x, y) == pixel(textView->tintColor())) {
+                caretTop = std::min(caretTop, y), caretBottom = std::max(caretBottom, y);
+                caretLeft = std::min(caretLeft, x), caretRight = std::max(caretRight, x);
+            }
+    ASSERT_GE(caretBottom, 0) << "no caret drawn";
+    EXPECT_LE(caretRight - caretLeft, 2) << "one caret, two points wide";
+    double line = graphics::TextLayout::lineHeight(textView->font());
+    EXPECT_GT(caretTop, frame.minY() + 8 + line - 2) << "on the second line";
+    double lastLetter = -1;
+    for (double y = caretTop; y <= caretBottom; y += 0.5)
+        for (double x = frame.minX(); x < frame.maxX(); x += 0.5)
+            if (isDark(at(*image, x, y)))
+                lastLetter = std::max(lastLetter, x);
+    ASSERT_GE(lastLetter, 0) << "no text on the caret's line";
+    EXPECT_LT(lastLetter, caretLeft);
+    EXPECT_LT(caretLeft - lastLetter, 3) << "right after the text";
 }
 
 TEST_F(RendererTest, TabBarTintsTheSelectedItem) {

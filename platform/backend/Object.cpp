@@ -33,8 +33,7 @@ std::optional<Value> Object::objectForKey(const std::string& key) const {
 }
 
 const Value* Object::valueForKey(const std::string& key) const {
-    auto found = m_values.find(key);
-    return found == m_values.end() ? nullptr : &found->second;
+    return m_values.find(key);
 }
 
 bool Object::isReservedKey(const std::string& key) const {
@@ -51,13 +50,13 @@ bool Object::isReservedKey(const std::string& key) const {
 bool Object::setObjectForKey(Value value, const std::string& key) {
     if (value.isNull() || isReservedKey(key))
         return false;
-    m_values.insert_or_assign(key, std::move(value));
+    m_values.set(key, std::move(value));
     markDirty(key);
     return true;
 }
 
 void Object::setReservedValue(const std::string& key, Value value) {
-    m_values.insert_or_assign(key, std::move(value));
+    m_values.set(key, std::move(value));
     markDirty(key);
 }
 
@@ -121,9 +120,8 @@ bool Object::isDirtyForKey(const std::string& key) const {
 std::map<std::string, Object::DirtyEntry> Object::pendingChanges() const {
     std::map<std::string, DirtyEntry> changes;
     for (auto& [key, version] : m_dirty) {
-        auto found = m_values.find(key);
-        if (found != m_values.end())
-            changes.emplace(key, DirtyEntry{found->second, version});
+        if (auto* value = m_values.find(key))
+            changes.emplace(key, DirtyEntry{*value, version});
     }
     return changes;
 }
@@ -141,7 +139,7 @@ void Object::didSave(const std::string& objectId, Date createdAt, Date updatedAt
 }
 
 void Object::applyFetched(const std::string& objectId, std::optional<Date> createdAt,
-                          std::optional<Date> updatedAt, std::map<std::string, Value> values) {
+                          std::optional<Date> updatedAt, KeyedValues values) {
     m_objectId = objectId;
     m_createdAt = createdAt;
     m_updatedAt = updatedAt;

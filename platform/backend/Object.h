@@ -2,6 +2,7 @@
 
 #include "backend/Date.h"
 #include "backend/Error.h"
+#include "backend/KeyedValues.h"
 #include "backend/Value.h"
 #include "foundation/Object.h"
 
@@ -77,11 +78,11 @@ public:
                          const std::map<std::string, std::uint64_t>& savedVersions);
     // Fills the object with what the store holds, leaving it clean.
     void applyFetched(const std::string& objectId, std::optional<Date> createdAt,
-                      std::optional<Date> updatedAt, std::map<std::string, Value> values);
+                      std::optional<Date> updatedAt, KeyedValues values);
     // The id a new object is created under; chosen by the client at its first save attempt so that two
     // saves in flight never create the object twice.
     const std::string& reservedObjectId();
-    const std::map<std::string, Value>& values() const { return m_values; }
+    const KeyedValues& values() const { return m_values; }
     // Marks a key as unsaved again, as the device remembered it from an earlier run.
     void restoreUnsaved(const std::string& key, Value value) { setReservedValue(key, std::move(value)); }
 
@@ -103,7 +104,7 @@ private:
     std::string m_reservedObjectId;
     std::optional<Date> m_createdAt;
     std::optional<Date> m_updatedAt;
-    std::map<std::string, Value> m_values;
+    KeyedValues m_values;
     std::map<std::string, std::uint64_t> m_dirty; // key → version of its latest unsaved set
     std::uint64_t m_version = 0;
     bool m_dataAvailable = true;

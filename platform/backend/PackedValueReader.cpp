@@ -4,68 +4,253 @@
 #include "backend/ValueCoder.h"
 #include "backend/store/StoredValue.h"
 
+#include <bit>
+#include <cstring>
+
 namespace backend {
 
-std::map<std::string, Value> PackedValueReader::read(const std::vector<std::uint8_t>& packed) {
-    PackedValueReader reader;
-    if (!nlohmann::json::sax_parse(packed, &reader, nlohmann::json::input_format_t::msgpack))
+KeyedValues PackedValueReader::read(const std::vector<std::uint8_t>& packed) {
+    PackedValueReader reader(packed.data(), packed.size());
+    if (reader.m_next == reader.m_end)
         return {};
-    return std::move(reader.m_result);
-}
-
-bool PackedValueReader::start_object(std::size_t) {
-    m_frames.emplace_back();
-    return true;
-}
-
-bool PackedValueReader::key(string_t& key) {
-    if (m_frames.empty())
-        return false;
-    m_frames.back().pendingKey = std::move(key);
-    return true;
-}
-
-bool PackedValueReader::start_array(std::size_t) {
-    m_frames.emplace_back();
-    m_frames.back().isList = true;
-    return true;
-}
-
-bool PackedValueReader::end_array() {
-    if (m_frames.empty() || !m_frames.back().isList)
-        return false;
-    Value list(std::move(m_frames.back().items));
-    m_frames.pop_back();
-    return add(std::move(list));
-}
-
-bool PackedValueReader::end_object() {
-    if (m_frames.empty() || m_frames.back().isList)
-        return false;
-    auto members = std::move(m_frames.back().members);
-    m_frames.pop_back();
-    if (m_frames.empty()) {
-        // A key written twice (damaged data) keeps its last value.
-        for (auto& [key, value] : members)
-            m_result.insert_or_assign(m_result.end(), std::move(key), std::move(value));
-        return true;
+    std::uint8_t head = *reader.m_next++;
+    std::size_t count = 0;
+    if (head >= 0x80 && head <= 0x8f) {
+        count = head & 0x0f;
+    } else if (head == 0xde) {
+        std::uint16_t members = 0;
+        if (!reader.readNumber(members))
+            return {};
+        count = members;
+    } else if (head == 0xdf) {
+        std::uint32_t members = 0;
+        if (!reader.readNumber(members))
+            return {};
+        count = members;
+    } else {
+        return {}; // the record's values must be a map
     }
-    auto value = typedValue(members);
-    return value ? add(std::move(*value)) : true;
+    KeyedValues::Entries members;
+    if (!reader.readMembers(count, members, 1) || reader.m_next != reader.m_end)
+        return {};
+    return KeyedValues(std::move(members));
 }
 
-bool PackedValueReader::add(Value value) {
-    if (m_frames.empty())
-        return false; // the record's values must be a map
-    auto& frame = m_frames.back();
-    if (frame.isList)
-        frame.items.push_back(std::move(value));
-    else
-        frame.members.emplace_back(std::move(frame.pendingKey), std::move(value));
+template <typename Number>
+bool PackedValueReader::readNumber(Number& number) {
+    if (static_cast<std::size_t>(m_end - m_next) < sizeof(Number))
+        return false;
+    // MessagePack writes numbers big-endian.
+    std::conditional_t<
+        sizeof(Number) == 1, std::uint8_t,
+        std::conditional_t<sizeof(Number) == 2, std::uint16_t,
+                           std::conditional_t<sizeof(Number) == 4, std::uint32_t, std::uint64_t>>>
+        bits = 0;
+    for (std::size_t i = 0; i < sizeof(Number); ++i)
+        bits = static_cast<decltype(bits)>((bits << 8) | m_next[i]);
+    m_next += sizeof(Number);
+    std::memcpy(&number, &bits, sizeof(Number));
     return true;
 }
 
-std::optional<Value> PackedValueReader::typedValue(const Members& members) {
+bool PackedValueReader::readText(std::size_t length, std::string& text) {
+    if (static_cast<std::size_t>(m_end - m_next) < length)
+        return false;
+    text.assign(reinterpret_cast<const char*>(m_next), length);
+    m_next += length;
+    return true;
+}
+
+bool PackedValueReader::skip(std::size_t length) {
+    if (static_cast<std::size_t>(m_end - m_next) < length)
+        return false;
+    m_next += length;
+    return true;
+}
+
+bool PackedValueReader::readMembers(std::size_t count, KeyedValues::Entries& members, int depth) {
+    // Every member takes at least two bytes, so a count the bytes cannot hold reserves nothing.
+    if (count <= static_cast<std::size_t>(m_end - m_next) / 2)
+        members.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (m_next == m_end)
+            return false;
+        std::uint8_t head = *m_next++;
+        std::size_t length = 0;
+        if (head >= 0xa0 && head <= 0xbf) {
+            length = head & 0x1f;
+        } else if (head == 0xd9) {
+            std::uint8_t size = 0;
+            if (!readNumber(size))
+                return false;
+            length = size;
+        } else if (head == 0xda) {
+            std::uint16_t size = 0;
+            if (!readNumber(size))
+                return false;
+            length = size;
+        } else if (head == 0xdb) {
+            std::uint32_t size = 0;
+            if (!readNumber(size))
+                return false;
+            length = size;
+        } else {
+            return false; // keys are texts
+        }
+        std::string key;
+        if (!readText(length, key))
+            return false;
+        std::optional<Value> value;
+        auto item = readItem(value, depth);
+        if (item == Item::Failed)
+            return false;
+        if (item == Item::Read)
+            members.emplace_back(std::move(key), std::move(*value));
+    }
+    return true;
+}
+
+PackedValueReader::Item PackedValueReader::readList(std::size_t count, std::optional<Value>& value,
+                                                    int depth) {
+    Value::List items;
+    if (count <= static_cast<std::size_t>(m_end - m_next))
+        items.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::optional<Value> item;
+        auto read = readItem(item, depth + 1);
+        if (read == Item::Failed)
+            return Item::Failed;
+        if (read == Item::Read)
+            items.push_back(std::move(*item));
+    }
+    value.emplace(std::move(items));
+    return Item::Read;
+}
+
+PackedValueReader::Item PackedValueReader::readItem(std::optional<Value>& value, int depth) {
+    if (m_next == m_end || depth > MaximumDepth)
+        return Item::Failed;
+    std::uint8_t head = *m_next++;
+    auto number = [&](auto stored) {
+        if (!readNumber(stored))
+            return Item::Failed;
+        value.emplace(static_cast<double>(stored));
+        return Item::Read;
+    };
+    auto text = [&](std::size_t length) {
+        std::string read;
+        if (!readText(length, read))
+            return Item::Failed;
+        value.emplace(std::move(read));
+        return Item::Read;
+    };
+    auto skipped = [&](std::size_t length) {
+        return skip(length) ? Item::Skipped : Item::Failed;
+    };
+    auto sized = [&](auto size, auto then) {
+        if (!readNumber(size))
+            return Item::Failed;
+        return then(static_cast<std::size_t>(size));
+    };
+    auto map = [&](std::size_t count) {
+        KeyedValues::Entries members;
+        if (!readMembers(count, members, depth + 1))
+            return Item::Failed;
+        value = typedValue(members);
+        return value ? Item::Read : Item::Skipped;
+    };
+    auto list = [&](std::size_t count) {
+        return readList(count, value, depth);
+    };
+    auto extension = [&](std::size_t length) {
+        return skipped(length + 1);
+    }; // a type byte, then the data
+
+    if (head <= 0x7f) {
+        value.emplace(static_cast<double>(head));
+        return Item::Read;
+    }
+    if (head >= 0xe0) {
+        value.emplace(static_cast<double>(static_cast<std::int8_t>(head)));
+        return Item::Read;
+    }
+    if (head <= 0x8f)
+        return map(head & 0x0f);
+    if (head <= 0x9f)
+        return list(head & 0x0f);
+    if (head <= 0xbf)
+        return text(head & 0x1f);
+    switch (head) {
+    case 0xc0:
+        return Item::Skipped;
+    case 0xc2:
+        value.emplace(false);
+        return Item::Read;
+    case 0xc3:
+        value.emplace(true);
+        return Item::Read;
+    case 0xc4:
+        return sized(std::uint8_t(), skipped);
+    case 0xc5:
+        return sized(std::uint16_t(), skipped);
+    case 0xc6:
+        return sized(std::uint32_t(), skipped);
+    case 0xc7:
+        return sized(std::uint8_t(), extension);
+    case 0xc8:
+        return sized(std::uint16_t(), extension);
+    case 0xc9:
+        return sized(std::uint32_t(), extension);
+    case 0xca:
+        return number(float());
+    case 0xcb:
+        return number(double());
+    case 0xcc:
+        return number(std::uint8_t());
+    case 0xcd:
+        return number(std::uint16_t());
+    case 0xce:
+        return number(std::uint32_t());
+    case 0xcf:
+        return number(std::uint64_t());
+    case 0xd0:
+        return number(std::int8_t());
+    case 0xd1:
+        return number(std::int16_t());
+    case 0xd2:
+        return number(std::int32_t());
+    case 0xd3:
+        return number(std::int64_t());
+    case 0xd4:
+        return extension(1);
+    case 0xd5:
+        return extension(2);
+    case 0xd6:
+        return extension(4);
+    case 0xd7:
+        return extension(8);
+    case 0xd8:
+        return extension(16);
+    case 0xd9:
+        return sized(std::uint8_t(), text);
+    case 0xda:
+        return sized(std::uint16_t(), text);
+    case 0xdb:
+        return sized(std::uint32_t(), text);
+    case 0xdc:
+        return sized(std::uint16_t(), list);
+    case 0xdd:
+        return sized(std::uint32_t(), list);
+    case 0xde:
+        return sized(std::uint16_t(), map);
+    case 0xdf:
+        return sized(std::uint32_t(), map);
+    default:
+        return Item::Failed; // 0xc1 is never used
+    }
+}
+
+std::optional<Value> PackedValueReader::typedValue(const KeyedValues::Entries& members) {
     auto member = [&](const char* key) -> const Value* {
         const Value* found = nullptr; // the last one, as a map would keep
         for (auto& [name, value] : members) {

@@ -4,6 +4,8 @@
 #include "backend/store/Statement.h"
 #include "backend/store/StoredValue.h"
 
+#include <algorithm>
+
 namespace backend::store {
 
 static std::string parameter(std::vector<QueryPlanner::Argument>& arguments,
@@ -52,6 +54,19 @@ std::string QueryPlanner::group(const std::vector<QueryDescription::Condition>& 
     return sql;
 }
 
+std::string QueryPlanner::anyTerm(const std::string& key, const std::vector<std::string>& terms,
+                                  const std::string& className, const std::string& afterSeq,
+                                  std::vector<Argument>& arguments) {
+    std::string sql = "SELECT object_seq FROM terms WHERE class = " + parameter(arguments, className) +
+                      " AND key = " + parameter(arguments, key) + " AND term IN (";
+    for (std::size_t i = 0; i < terms.size(); ++i)
+        sql += (i > 0 ? ", " : "") + parameter(arguments, terms[i]);
+    sql += ")";
+    if (!afterSeq.empty())
+        sql += " AND object_seq > " + afterSeq;
+    return sql;
+}
+
 // The two values a record sorts by before its row number. A record without the key sorts first (SQL
 // puts nulls first); numbers order by value, texts by their text.
 QueryPlanner::SortValues QueryPlanner::sortValues(const QueryDescription& query,
@@ -97,11 +112,26 @@ QueryPlanner::Plan QueryPlanner::select(const QueryDescription& query, const std
     std::string afterSeq;
     if (position && inCreationOrder)
         afterSeq = parameter(arguments, position->seq);
-    for (std::size_t i = 0; i < query.groups.size(); ++i) {
-        if (i > 0)
-            plan.sql += " UNION ";
-        plan.sql += group(query.groups[i], query.className, afterSeq, arguments);
+    // Groups of one condition each on the same key (the find screen's "any of these classes") are
+    // one look-up of any of their terms, which needs no UNION between them.
+    std::vector<std::pair<std::string, std::vector<std::string>>> termsByKey;
+    std::vector<std::string> parts;
+    for (auto& conditions : query.groups) {
+        if (conditions.size() != 1) {
+            parts.push_back(group(conditions, query.className, afterSeq, arguments));
+            continue;
+        }
+        auto& [key, value] = conditions.front();
+        auto sameKey = std::find_if(termsByKey.begin(), termsByKey.end(),
+                                    [&](auto& entry) { return entry.first == key; });
+        if (sameKey == termsByKey.end())
+            sameKey = termsByKey.insert(termsByKey.end(), {key, {}});
+        sameKey->second.push_back(*StoredValue::term(value));
     }
+    for (auto& [key, terms] : termsByKey)
+        parts.push_back(anyTerm(key, terms, query.className, afterSeq, arguments));
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        plan.sql += (i > 0 ? " UNION " : "") + parts[i];
     plan.sql += ")";
     if (query.className == "Message") {
         // Messages are read only by the two people they are between.

@@ -18,8 +18,9 @@ class Statement;
 // conditions, which order, whether a page starts after a position); every key, value and name reaches
 // it only as a bound argument.
 //
-// Each group is a chain of index look-ups in "terms" (one per condition, nested with IN); the groups
-// are joined with UNION, which also yields each record once.
+// Each group is a chain of index look-ups in "terms" (one per condition, nested with IN); groups of a
+// single condition on one key are one look-up of any of their terms; all are joined with UNION, which
+// also yields each record once.
 class QueryPlanner {
 public:
     // Null, text, integer or real.
@@ -57,6 +58,9 @@ private:
     static std::string group(const std::vector<QueryDescription::Condition>& conditions,
                              const std::string& className, const std::string& afterSeq,
                              std::vector<Argument>& arguments);
+    static std::string anyTerm(const std::string& key, const std::vector<std::string>& terms,
+                               const std::string& className, const std::string& afterSeq,
+                               std::vector<Argument>& arguments);
     static SortValues sortValues(const QueryDescription& query, std::vector<Argument>& arguments);
     static std::string after(const SortValues& sort, const FindPosition& position,
                              std::vector<Argument>& arguments);

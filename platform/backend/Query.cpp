@@ -86,7 +86,7 @@ static Result<Records> findAll(store::Store& store, const store::Credentials& cr
     bool checkSeen = hasMovingOrder(description);
     std::optional<store::FindPosition> after;
     for (;;) {
-        auto page = store.findPage(credentials, description, after, pageSize);
+        auto page = store.findPage(credentials, description, after, pageSize, store::FindReading::EveryPage);
         if (!page.ok())
             return page.error();
         auto& found = page.value().records;

@@ -129,3 +129,65 @@ TEST_F(NotesPagedWhileTheyChange, ClientFindIsTheSameForEveryPageSize) {
         }
     }
 }
+
+// A caller that reads every page gets the pages after the first from one reading of the answer, but
+// only while nothing is committed: a change saved between two pages, by this device or another, is in
+// the next page.
+TEST_F(NotesPagedWhileTheyChange, PagesReadAheadGiveWayToAnyCommit) {
+    std::vector<std::shared_ptr<Object>> saved;
+    for (int i = 0; i < 9; ++i)
+        saved.push_back(add("note" + std::to_string(i), std::nullopt));
+    auto adaClient = backend.client();
+    auto& store = *adaClient->store();
+    auto page = [&](const std::optional<FindPosition>& after) {
+        auto found = store.findPage(adaClient->credentials(), notes(std::nullopt), after, 3,
+                                    backend::store::FindReading::EveryPage);
+        EXPECT_TRUE(found.ok());
+        return found.ok() ? found.value() : backend::store::FindPage{};
+    };
+
+    auto first = page(std::nullopt);
+    EXPECT_EQ(names(first.records), (std::vector<std::string>{"note0", "note1", "note2"}));
+    saved[4]->setObjectForKey("renamed4", "name");
+    ASSERT_FALSE(backend.save(saved[4]));
+    auto second = page(first.last);
+    EXPECT_EQ(names(second.records), (std::vector<std::string>{"note3", "renamed4", "note5"}));
+
+    auto otherDevice = backend.makeClient("other");
+    backend.use(otherDevice);
+    ASSERT_TRUE(backend.logIn("ada"));
+    auto note7 = Object::createWithoutData("Note", saved[7]->objectId());
+    note7->setObjectForKey("renamed7", "name");
+    ASSERT_FALSE(backend.save(note7));
+    backend.use(adaClient);
+    auto third = page(second.last);
+    EXPECT_EQ(names(third.records), (std::vector<std::string>{"note6", "renamed7", "note8"}));
+    EXPECT_TRUE(page(third.last).records.empty());
+}
+
+// What was read ahead for one student is never handed to another, who may see less of the same
+// records (a user's own record holds the e-mail address).
+TEST_F(NotesPagedWhileTheyChange, PagesReadAheadAreTheReadersOwn) {
+    auto adaClient = backend.client();
+    auto bobClient = backend.makeClient("bob");
+    backend.use(bobClient);
+    ASSERT_TRUE(backend.signUp("bob"));
+    backend.use(adaClient);
+    auto& store = *adaClient->store();
+    QueryDescription users{backend::User::ClassName, {{}}, std::nullopt};
+    auto page = [&](const std::shared_ptr<backend::Client>& reader,
+                    const std::optional<FindPosition>& after) {
+        auto found =
+            store.findPage(reader->credentials(), users, after, 1, backend::store::FindReading::EveryPage);
+        EXPECT_TRUE(found.ok());
+        return found.ok() ? found.value() : backend::store::FindPage{};
+    };
+
+    auto first = page(bobClient, std::nullopt); // ada's record; bob's own, with his address, read ahead
+    ASSERT_EQ(first.records.size(), 1u);
+    EXPECT_FALSE(first.records[0].values().contains("email"));
+    auto second = page(adaClient, first.last);
+    ASSERT_EQ(second.records.size(), 1u);
+    EXPECT_EQ(second.records[0].values().value("username", ""), "bob");
+    EXPECT_FALSE(second.records[0].values().contains("email"));
+}

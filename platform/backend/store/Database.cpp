@@ -92,6 +92,18 @@ Statement& Database::statement(const std::string& sql) {
     return *found->second;
 }
 
+std::int64_t Database::otherCommits() {
+    auto& version = statement("PRAGMA data_version");
+    version.step();
+    auto commits = version.integer(0);
+    version.reset();
+    return commits;
+}
+
+std::int64_t Database::ownChanges() const {
+    return sqlite3_total_changes64(m_handle);
+}
+
 void Database::resetStatements() {
     for (auto& [sql, statement] : m_statements)
         statement->reset();

@@ -35,6 +35,10 @@ public:
     // How many transactions of this connection wrote to the file: each one a synced commit when
     // writes are durable.
     std::uint64_t writtenCommits() const { return m_writtenCommits; }
+    // Grows whenever another connection (of this process or another) commits to the file.
+    std::int64_t otherCommits();
+    // Grows with every row this connection inserts, changes or deletes.
+    std::int64_t ownChanges() const;
 
 private:
     void configure(const StoreOptions& options);

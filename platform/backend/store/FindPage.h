@@ -17,7 +17,14 @@ struct FindPosition {
     // The order's sort values (a number or date, then the key's term); none where the order has none.
     std::optional<double> number;
     std::optional<std::string> term;
+
+    bool operator==(const FindPosition&) const = default;
 };
+
+// How much of an answer a find request is after: one page (a first look), or every page in turn. For
+// every page the store reads the whole answer with the first page and hands out the pages after it
+// from what it read, as long as the store is unchanged.
+enum class FindReading { OnePage, EveryPage };
 
 // One page of a find's answer and where it ended (nothing when the page is empty).
 struct FindPage {

@@ -18,6 +18,8 @@ struct QueryDescription {
     std::vector<std::vector<Condition>> groups;
     // A key, "createdAt" or "updatedAt"; ascending, ties in creation order. None: creation order.
     std::optional<std::string> orderKey;
+
+    bool operator==(const QueryDescription&) const = default;
 };
 
 } // namespace backend::store

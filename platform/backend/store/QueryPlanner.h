@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <variant>
@@ -34,6 +35,8 @@ public:
     // Every plan selects RecordTable::Columns, then the row's sort values (see FindPosition).
     static constexpr int SortNumberColumn = 7;
     static constexpr int SortTermColumn = 8;
+    // A limit that lets every record through.
+    static constexpr std::size_t NoLimit = static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max());
 
     // The description must be valid (see isValid). Records of the class "Message" are limited to those whose
     // "sender" or "recipient" is the reader.

@@ -384,24 +384,48 @@ Result<std::vector<RecordData>> Store::find(const Credentials& credentials, cons
 }
 
 Result<FindPage> Store::findPage(const Credentials& credentials, const QueryDescription& query,
-                                 const std::optional<FindPosition>& after, std::size_t limit) {
+                                 const std::optional<FindPosition>& after, std::size_t limit,
+                                 FindReading reading) {
     return findWith<FindPage>(credentials, query, [&](const Account& caller) {
-        auto plan = QueryPlanner::planAfter(query, caller.username, after, limit);
+        bool everyPage = reading == FindReading::EveryPage;
+        // Taken before reading, so that a commit made while the answer is read makes it stale.
+        auto version = storeVersion();
+        if (everyPage && after) {
+            if (auto page = m_readAhead.nextPage(caller.userId, query, *after, version, limit))
+                return std::move(*page);
+        }
+        auto plan =
+            QueryPlanner::planAfter(query, caller.username, after, everyPage ? QueryPlanner::NoLimit : limit);
         auto& statement = database().statement(plan.sql);
         plan.bindTo(statement);
-        FindPage page;
+        std::vector<AnswerReadAhead::Found> found;
         while (statement.step()) {
-            page.records.push_back(readFound(statement, caller));
-            FindPosition last;
-            last.seq = statement.integer(0);
+            FindPosition position;
+            position.seq = statement.integer(0);
             if (!statement.isNull(QueryPlanner::SortNumberColumn))
-                last.number = statement.real(QueryPlanner::SortNumberColumn);
+                position.number = statement.real(QueryPlanner::SortNumberColumn);
             if (!statement.isNull(QueryPlanner::SortTermColumn))
-                last.term = statement.text(QueryPlanner::SortTermColumn);
-            page.last = std::move(last);
+                position.term = statement.text(QueryPlanner::SortTermColumn);
+            found.push_back({readFound(statement, caller), std::move(position)});
         }
+        FindPage page;
+        auto pageSize = std::min(limit, found.size());
+        page.records.reserve(pageSize);
+        for (std::size_t i = 0; i < pageSize; ++i)
+            page.records.push_back(std::move(found[i].record));
+        if (pageSize > 0)
+            page.last = found[pageSize - 1].position;
+        if (everyPage && pageSize == limit)
+            m_readAhead.keep(caller.userId, query, version, std::move(found), pageSize);
+        else if (everyPage)
+            m_readAhead.clear();
         return page;
     });
+}
+
+AnswerReadAhead::StoreVersion Store::storeVersion() {
+    auto& db = database();
+    return {db.otherCommits(), db.ownChanges()};
 }
 
 RecordData Store::readFound(const Statement& statement, const Account& caller) {

@@ -3,6 +3,7 @@
 #include "backend/Error.h"
 #include "backend/Result.h"
 #include "backend/store/Account.h"
+#include "backend/store/AnswerReadAhead.h"
 #include "backend/store/Credentials.h"
 #include "backend/store/FaultInjector.h"
 #include "backend/store/FindPage.h"
@@ -59,9 +60,11 @@ public:
                                          std::size_t offset, std::size_t limit);
     // The page of up to `limit` records that follows a position in the query's order (the first page
     // when there is none). Paging through a whole answer this way reads each record once: a record
-    // saved or added meanwhile moves no other across a page boundary.
+    // saved or added meanwhile moves no other across a page boundary. A caller that reads every page
+    // says so: the answer is then read once, with its first page (see FindReading).
     Result<FindPage> findPage(const Credentials& credentials, const QueryDescription& query,
-                              const std::optional<FindPosition>& after, std::size_t limit);
+                              const std::optional<FindPosition>& after, std::size_t limit,
+                              FindReading reading = FindReading::OnePage);
     Result<Data> fetchFile(const Credentials& credentials, const std::string& fileId);
 
     // How many of this store's requests wrote to the file (each a synced commit when writes are
@@ -72,6 +75,7 @@ private:
     struct Caller;
     Database& database();
     void finishRequest();
+    AnswerReadAhead::StoreVersion storeVersion();
     Caller checkApplication(const Credentials& credentials);
     Caller checkSession(const Credentials& credentials);
     double now() const;
@@ -93,6 +97,7 @@ private:
     FaultInjector m_faults;
     std::mutex m_mutex;
     std::unique_ptr<Database> m_database;
+    AnswerReadAhead m_readAhead;
     // A hash of no one's password, verified for unknown names.
     std::string m_decoyHash;
 };

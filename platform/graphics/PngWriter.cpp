@@ -1,9 +1,8 @@
 #include "graphics/PngWriter.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace graphics {
 
@@ -15,6 +14,25 @@ void appendBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
 }
 
 constexpr std::uint8_t FilterUp = 2;
+// Below this many rows a band is not worth a thread of its own.
+constexpr int RowsPerBandAtLeast = 128;
+constexpr unsigned MostBands = 4;
+
+// Runs deflate with the flush until it has given every byte it owes, growing the output as it fills.
+bool deflateInto(z_stream& stream, int flush, std::vector<std::uint8_t>& out, std::size_t& used) {
+    for (;;) {
+        if (out.size() - used < 1024)
+            out.resize(std::max<std::size_t>(64 * 1024, out.size() * 2));
+        stream.next_out = out.data() + used;
+        stream.avail_out = static_cast<uInt>(out.size() - used);
+        int result = deflate(&stream, flush);
+        used = out.size() - stream.avail_out;
+        if (result == Z_STREAM_ERROR)
+            return false;
+        if (flush == Z_FINISH ? result == Z_STREAM_END : stream.avail_in == 0 && stream.avail_out != 0)
+            return true;
+    }
+}
 
 } // namespace
 
@@ -30,8 +48,9 @@ void PngWriter::appendChunk(std::vector<std::uint8_t>& out, const char type[4], 
 }
 
 // Cairo keeps pixels premultiplied in native-endian 32-bit words; PNG wants straight R, G, B, A bytes.
-void PngWriter::appendRow(const std::uint8_t* argb, int width, std::uint8_t* rgba) {
-    for (int x = 0; x < width; ++x, argb += 4, rgba += 4) {
+void PngWriter::convertRow(const Pixels& pixels, int row, std::uint8_t* out) {
+    auto* argb = pixels.data + static_cast<std::ptrdiff_t>(row) * pixels.stride;
+    for (int x = 0; x < pixels.width; ++x, argb += 4) {
         std::uint32_t pixel;
         std::memcpy(&pixel, argb, sizeof pixel);
         std::uint32_t alpha = pixel >> 24;
@@ -39,17 +58,57 @@ void PngWriter::appendRow(const std::uint8_t* argb, int width, std::uint8_t* rgb
         std::uint32_t green = (pixel >> 8) & 0xff;
         std::uint32_t blue = pixel & 0xff;
         if (alpha != 0 && alpha != 255) {
-            red = (red * 255 + alpha / 2) / alpha;
-            green = (green * 255 + alpha / 2) / alpha;
-            blue = (blue * 255 + alpha / 2) / alpha;
+            red = std::min<std::uint32_t>((red * 255 + alpha / 2) / alpha, 255);
+            green = std::min<std::uint32_t>((green * 255 + alpha / 2) / alpha, 255);
+            blue = std::min<std::uint32_t>((blue * 255 + alpha / 2) / alpha, 255);
         } else if (alpha == 0) {
             red = green = blue = 0;
         }
-        rgba[0] = static_cast<std::uint8_t>(red > 255 ? 255 : red);
-        rgba[1] = static_cast<std::uint8_t>(green > 255 ? 255 : green);
-        rgba[2] = static_cast<std::uint8_t>(blue > 255 ? 255 : blue);
-        rgba[3] = static_cast<std::uint8_t>(alpha);
+        out[0] = static_cast<std::uint8_t>(red);
+        out[1] = static_cast<std::uint8_t>(green);
+        out[2] = static_cast<std::uint8_t>(blue);
+        out[3] = static_cast<std::uint8_t>(alpha);
+        out += 4;
     }
+}
+
+PngWriter::Band PngWriter::compressBand(const Pixels& pixels, int firstRow, int endRow, bool last) {
+    Band band;
+    band.checksum = adler32(0, nullptr, 0);
+    z_stream stream{};
+    // A raw stream: the bands join under one zlib header and checksum.
+    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        band.failed = true;
+        return band;
+    }
+    try {
+        auto rowBytes = static_cast<std::size_t>(pixels.width) * 4;
+        std::vector<std::uint8_t> previous(rowBytes, 0);
+        std::vector<std::uint8_t> current(rowBytes);
+        std::vector<std::uint8_t> filtered(rowBytes + 1);
+        if (firstRow > 0)
+            convertRow(pixels, firstRow - 1, previous.data());
+        std::size_t used = 0;
+        for (int y = firstRow; y < endRow && !band.failed; ++y) {
+            convertRow(pixels, y, current.data());
+            filtered[0] = FilterUp;
+            for (std::size_t i = 0; i < rowBytes; ++i)
+                filtered[i + 1] = static_cast<std::uint8_t>(current[i] - previous[i]);
+            current.swap(previous);
+            band.checksum = adler32(band.checksum, filtered.data(), static_cast<uInt>(filtered.size()));
+            band.rawSize += filtered.size();
+            stream.next_in = filtered.data();
+            stream.avail_in = static_cast<uInt>(filtered.size());
+            band.failed = !deflateInto(stream, Z_NO_FLUSH, band.compressed, used);
+        }
+        if (!band.failed)
+            band.failed = !deflateInto(stream, last ? Z_FINISH : Z_SYNC_FLUSH, band.compressed, used);
+        band.compressed.resize(used);
+    } catch (const std::bad_alloc&) {
+        band.failed = true;
+    }
+    deflateEnd(&stream);
+    return band;
 }
 
 std::vector<std::uint8_t> PngWriter::encode(cairo_surface_t* surface) {
@@ -57,63 +116,56 @@ std::vector<std::uint8_t> PngWriter::encode(cairo_surface_t* surface) {
         cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
         return {};
     cairo_surface_flush(surface);
-    int width = cairo_image_surface_get_width(surface);
-    int height = cairo_image_surface_get_height(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    const std::uint8_t* pixels = cairo_image_surface_get_data(surface);
-    if (width <= 0 || height <= 0 || !pixels)
+    Pixels pixels;
+    pixels.width = cairo_image_surface_get_width(surface);
+    pixels.height = cairo_image_surface_get_height(surface);
+    pixels.stride = cairo_image_surface_get_stride(surface);
+    pixels.data = cairo_image_surface_get_data(surface);
+    if (pixels.width <= 0 || pixels.height <= 0 || !pixels.data)
         return {};
 
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return {};
-    auto rowBytes = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> previous(rowBytes, 0);
-    std::vector<std::uint8_t> current(rowBytes);
-    std::vector<std::uint8_t> filtered(rowBytes + 1);
-    // Grown as the stream needs: a buffer of the worst case would be as large as the raw pixels, and
-    // filling fresh pages costs more than compressing a screen.
-    std::vector<std::uint8_t> compressed;
-    std::size_t compressedSize = 0;
-    bool failed = false;
-    for (int y = 0; y < height && !failed; ++y) {
-        appendRow(pixels + static_cast<std::ptrdiff_t>(y) * stride, width, current.data());
-        filtered[0] = FilterUp;
-        for (std::size_t i = 0; i < rowBytes; ++i)
-            filtered[i + 1] = static_cast<std::uint8_t>(current[i] - previous[i]);
-        current.swap(previous);
-        stream.next_in = filtered.data();
-        stream.avail_in = static_cast<uInt>(filtered.size());
-        bool last = y + 1 == height;
-        for (;;) {
-            if (compressed.size() - compressedSize < 1024)
-                compressed.resize(std::max<std::size_t>(64 * 1024, compressed.size() * 2));
-            stream.next_out = compressed.data() + compressedSize;
-            stream.avail_out = static_cast<uInt>(compressed.size() - compressedSize);
-            int result = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
-            compressedSize = compressed.size() - stream.avail_out;
-            if (result == Z_STREAM_ERROR) {
-                failed = true;
-                break;
-            }
-            bool done = last ? result == Z_STREAM_END : stream.avail_in == 0;
-            if (done)
-                break;
-        }
+    auto bandCount = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, MostBands);
+    bandCount =
+        std::min<unsigned>(bandCount, static_cast<unsigned>(std::max(1, pixels.height / RowsPerBandAtLeast)));
+    std::vector<Band> bands(bandCount);
+    auto bandStart = [&](unsigned band) {
+        return static_cast<int>(pixels.height * static_cast<long>(band) / bandCount);
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned band = 1; band < bandCount; ++band) {
+        helpers.emplace_back([&, band] {
+            bands[band] = compressBand(pixels, bandStart(band), bandStart(band + 1), band + 1 == bandCount);
+        });
     }
-    deflateEnd(&stream);
-    if (failed)
-        return {};
+    bands[0] = compressBand(pixels, 0, bandStart(1), bandCount == 1);
+    for (auto& helper : helpers)
+        helper.join();
+
+    // The zlib stream: its header (deflate, 32 KB window, fastest), the bands, the checksum of all.
+    std::vector<std::uint8_t> data = {0x78, 0x01};
+    uLong checksum = adler32(0, nullptr, 0);
+    std::size_t compressedSize = 0;
+    for (auto& band : bands) {
+        if (band.failed)
+            return {};
+        compressedSize += band.compressed.size();
+    }
+    data.reserve(compressedSize + 6);
+    for (auto& band : bands) {
+        data.insert(data.end(), band.compressed.begin(), band.compressed.end());
+        checksum = adler32_combine(checksum, band.checksum, static_cast<z_off_t>(band.rawSize));
+    }
+    appendBigEndian(data, static_cast<std::uint32_t>(checksum));
 
     std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    out.reserve(compressedSize + 64);
+    out.reserve(data.size() + 64);
     std::vector<std::uint8_t> header;
-    appendBigEndian(header, static_cast<std::uint32_t>(width));
-    appendBigEndian(header, static_cast<std::uint32_t>(height));
+    appendBigEndian(header, static_cast<std::uint32_t>(pixels.width));
+    appendBigEndian(header, static_cast<std::uint32_t>(pixels.height));
     // 8 bits per sample, RGBA, deflate, adaptive filtering, no interlace.
     header.insert(header.end(), {8, 6, 0, 0, 0});
     appendChunk(out, "IHDR", header.data(), header.size());
-    appendChunk(out, "IDAT", compressed.data(), compressedSize);
+    appendChunk(out, "IDAT", data.data(), data.size());
     appendChunk(out, "IEND", nullptr, 0);
     return out;
 }

@@ -133,6 +133,23 @@ TEST_F(TwoStudents, MessagesAreReadOnlyByTheirSenderAndRecipient) {
     EXPECT_EQ(messageTexts(everything), (std::vector<std::string>{"hello bob", "hello cat"}));
 }
 
+// Only a query each of whose groups names the reader as sender or recipient is answered without the
+// reading rule; one group that does not is enough for the rule to hold over all of them.
+TEST_F(TwoStudents, MessagesOfQueriesNamingTheReaderInSomeGroupsStayTheirs) {
+    auto part = [](const char* key, const char* value) {
+        auto query = Query::create("Message");
+        query->whereKeyEqualTo(key, value);
+        return query;
+    };
+    const std::vector<std::pair<std::shared_ptr<Query>, std::vector<std::string>>> cases = {
+        {Query::orQueryWithSubqueries({part("recipient", "bob"), part("sender", "bob")}), {"hello bob"}},
+        {Query::orQueryWithSubqueries({part("recipient", "bob"), part("sender", "ada")}), {"hello bob"}},
+        {Query::orQueryWithSubqueries({part("sender", "ada")}), {"hello bob"}},
+    };
+    for (auto& [query, texts] : cases)
+        EXPECT_EQ(messageTexts(query), texts);
+}
+
 TEST_F(TwoStudents, AMessageNamesItsWriterAsSenderAndIsNeverChangedByAnother) {
     auto forged = message("ada", "bob", "forged");
     auto error = backend.save(forged);

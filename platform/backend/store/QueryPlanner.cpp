@@ -100,6 +100,20 @@ std::string QueryPlanner::after(const SortValues& sort, const FindPosition& posi
            greater(sort.term, term) + " OR (" + same(sort.term, term) + " AND o.seq > " + seq + "))))";
 }
 
+// Whether every group asks for the reader as "sender" or "recipient": then each message it finds is
+// one the reader may read, by the same index terms the reading rule looks at, and the rule need not
+// be looked up again (the message list's and a conversation's queries are such).
+bool QueryPlanner::everyGroupNamesTheReader(const QueryDescription& query,
+                                            const std::string& readerUsername) {
+    auto reader = StoredValue::term(readerUsername);
+    return std::all_of(query.groups.begin(), query.groups.end(), [&](auto& conditions) {
+        return std::any_of(conditions.begin(), conditions.end(), [&](auto& condition) {
+            auto& [key, value] = condition;
+            return (key == "sender" || key == "recipient") && StoredValue::term(value) == reader;
+        });
+    });
+}
+
 QueryPlanner::Plan QueryPlanner::select(const QueryDescription& query, const std::string& readerUsername,
                                         const std::optional<FindPosition>& position) {
     Plan plan;
@@ -133,7 +147,7 @@ QueryPlanner::Plan QueryPlanner::select(const QueryDescription& query, const std
     for (std::size_t i = 0; i < parts.size(); ++i)
         plan.sql += (i > 0 ? " UNION " : "") + parts[i];
     plan.sql += ")";
-    if (query.className == "Message") {
+    if (query.className == "Message" && !everyGroupNamesTheReader(query, readerUsername)) {
         // Messages are read only by the two people they are between.
         auto reader = StoredValue::term(readerUsername).value();
         auto className = parameter(arguments, query.className);

@@ -64,6 +64,7 @@ private:
     static std::string anyTerm(const std::string& key, const std::vector<std::string>& terms,
                                const std::string& className, const std::string& afterSeq,
                                std::vector<Argument>& arguments);
+    static bool everyGroupNamesTheReader(const QueryDescription& query, const std::string& readerUsername);
     static SortValues sortValues(const QueryDescription& query, std::vector<Argument>& arguments);
     static std::string after(const SortValues& sort, const FindPosition& position,
                              std::vector<Argument>& arguments);

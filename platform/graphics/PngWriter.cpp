@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 namespace graphics {
@@ -131,13 +132,20 @@ std::vector<std::uint8_t> PngWriter::encode(cairo_surface_t* surface) {
     auto bandStart = [&](unsigned band) {
         return static_cast<int>(pixels.height * static_cast<long>(band) / bandCount);
     };
+    auto compress = [&](unsigned band) {
+        bands[band] = compressBand(pixels, bandStart(band), bandStart(band + 1), band + 1 == bandCount);
+    };
     std::vector<std::thread> helpers;
-    for (unsigned band = 1; band < bandCount; ++band) {
-        helpers.emplace_back([&, band] {
-            bands[band] = compressBand(pixels, bandStart(band), bandStart(band + 1), band + 1 == bandCount);
-        });
+    unsigned band = 1;
+    try {
+        for (; band < bandCount; ++band)
+            helpers.emplace_back(compress, band);
+    } catch (const std::system_error&) {
+        // No thread to be had: this one compresses the bands that got none.
+        for (; band < bandCount; ++band)
+            compress(band);
     }
-    bands[0] = compressBand(pixels, 0, bandStart(1), bandCount == 1);
+    compress(0);
     for (auto& helper : helpers)
         helper.join();
 

@@ -135,12 +135,14 @@ QueryPlanner::Plan QueryPlanner::select(const QueryDescription& query, const std
             parts.push_back(group(conditions, query.className, afterSeq, arguments));
             continue;
         }
-        auto& [key, value] = conditions.front();
+        // A plain reference, not a structured binding: clang before 16 cannot capture a binding.
+        auto& condition = conditions.front();
+        auto& key = condition.first;
         auto sameKey = std::find_if(termsByKey.begin(), termsByKey.end(),
                                     [&](auto& entry) { return entry.first == key; });
         if (sameKey == termsByKey.end())
             sameKey = termsByKey.insert(termsByKey.end(), {key, {}});
-        sameKey->second.push_back(*StoredValue::term(value));
+        sameKey->second.push_back(*StoredValue::term(condition.second));
     }
     for (auto& [key, terms] : termsByKey)
         parts.push_back(anyTerm(key, terms, query.className, afterSeq, arguments));

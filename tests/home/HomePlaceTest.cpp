@@ -76,7 +76,8 @@ TEST(HomeAutoFillTest, TheFirstEstablishmentThatIsNotTheUniversityBecomesThePlac
          campus,
          "Bean Counter Café"},
         {"only the university is an establishment", {university(), street(campus)}, campus, std::nullopt},
-        {"no establishment", {street(campus)}, campus, std::nullopt},
+        // An explicit array: a one-element brace list is copied as that element by some compilers.
+        {"no establishment", Json::array({street(campus)}), campus, std::nullopt},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);

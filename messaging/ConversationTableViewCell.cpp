@@ -1,12 +1,9 @@
 #include "messaging/ConversationTableViewCell.h"
 
 #include "backend/User.h"
-#include "foundation/Format.h"
-#include "foundation/Text.h"
 #include "graphics/Color.h"
 #include "graphics/Font.h"
 #include "graphics/Image.h"
-#include "graphics/ImageContext.h"
 #include "graphics/TextLayout.h"
 #include "model/Message.h"
 #include "model/User.h"
@@ -17,6 +14,7 @@
 #include "ui/OutletTable.h"
 #include "ui/Screen.h"
 #include "ui/TextView.h"
+#include "widgets/InitialsPicture.h"
 
 #include <algorithm>
 
@@ -25,7 +23,6 @@ namespace {
 const graphics::Font BubbleFont("HelveticaNeue-Light", 14);
 const graphics::Font DeliveryNoteFont("HelveticaNeue", 11);
 constexpr graphics::Color PartnerBubbleColor = graphics::Color::rgb255(216, 216, 216);
-constexpr graphics::Color InitialsBackground = graphics::Color::rgb255(216, 216, 216);
 constexpr graphics::Color DeliveryNoteColor = graphics::Color::rgb255(165, 163, 163);
 // The fitting box: 200 points wide, as high as the text needs.
 constexpr graphics::Size FittingBox{ConversationTableViewCell::MaximumBubbleWidth, 1e9};
@@ -159,8 +156,7 @@ graphics::Size ConversationTableViewCell::getMessageSize() const {
 }
 
 std::string ConversationTableViewCell::initials(const std::string& firstName, const std::string& lastName) {
-    return foundation::format("%@%@", foundation::Text::firstCharacter(firstName),
-                              foundation::Text::firstCharacter(lastName));
+    return InitialsPicture::initialsOf(firstName, lastName);
 }
 
 std::shared_ptr<graphics::Image>
@@ -169,14 +165,5 @@ ConversationTableViewCell::initialsPicture(const ui::ImageView& picture) const {
     if (auto currentUser = backend::User::currentUser())
         text = initials(UserRecord::text(*currentUser, UserKeys::firstName),
                         UserRecord::text(*currentUser, UserKeys::lastName));
-    auto size = picture.frame().size;
-    graphics::ImageContext context(size, false, 1);
-    context.fill(picture.bounds(), InitialsBackground);
-    graphics::Font font("HelveticaNeue", InitialsFontSize);
-    auto textSize = context.measureText(text, font);
-    context.drawText(text, {(size.width - textSize.width) / 2, (size.height - textSize.height) / 2}, font,
-                     graphics::Color::whiteColor());
-    auto image = context.image();
-    context.end();
-    return image;
+    return InitialsPicture::draw(text, picture.frame().size, InitialsFontSize);
 }

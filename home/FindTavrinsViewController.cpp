@@ -19,12 +19,12 @@
 #include "model/UserRecord.h"
 #include "picker/PickerView.h"
 #include "ui/ActionTable.h"
-#include "ui/InterfaceLoader.h"
 #include "ui/Label.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/OutletTable.h"
+#include "ui/ReusableCell.h"
 #include "ui/SwipeGestureRecognizer.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
@@ -360,15 +360,8 @@ std::shared_ptr<User> FindTavrinsViewController::userAt(const std::shared_ptr<ui
 std::shared_ptr<ui::TableViewCell>
 FindTavrinsViewController::tableViewCellForRowAtIndexPath(const std::shared_ptr<ui::TableView>& tableView,
                                                           const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<FindTavrinTableViewCell>(
-        tableView->dequeueReusableCellWithIdentifier(CellIdentifier));
-    if (!cell) {
-        auto objects = ui::InterfaceLoader::loadNamed(CellIdentifier, sharedAs<ui::Responder>());
-        cell =
-            objects.empty() ? nullptr : std::dynamic_pointer_cast<FindTavrinTableViewCell>(objects.front());
-    }
-    if (!cell)
-        throw std::logic_error("the interface file " + CellIdentifier + " holds no row of its class");
+    auto cell =
+        ui::dequeueOrLoadCell<FindTavrinTableViewCell>(*tableView, CellIdentifier, sharedAs<ui::Responder>());
     auto user = userAt(tableView, indexPath);
     if (!user)
         return cell;

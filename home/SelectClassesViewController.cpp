@@ -20,11 +20,11 @@
 #include "ui/AlertAction.h"
 #include "ui/AlertController.h"
 #include "ui/Button.h"
-#include "ui/InterfaceLoader.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/OutletTable.h"
+#include "ui/ReusableCell.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/TapGestureRecognizer.h"
@@ -227,17 +227,8 @@ std::shared_ptr<ui::TableViewCell>
 SelectClassesViewController::activeCellFor(const std::shared_ptr<ui::TableView>& tableView,
                                            const std::string& classTitle, const EnrolledClass& record,
                                            std::size_t row) {
-    auto cell = std::dynamic_pointer_cast<SelectClassesSelectedWithTextFieldTableViewCell>(
-        tableView->dequeueReusableCellWithIdentifier(ActiveCellIdentifier));
-    if (!cell) {
-        auto objects = ui::InterfaceLoader::loadNamed(ActiveCellIdentifier, sharedAs<ui::Responder>());
-        cell =
-            objects.empty()
-                ? nullptr
-                : std::dynamic_pointer_cast<SelectClassesSelectedWithTextFieldTableViewCell>(objects.front());
-    }
-    if (!cell)
-        throw std::logic_error("the interface file " + ActiveCellIdentifier + " holds no row of its class");
+    auto cell = ui::dequeueOrLoadCell<SelectClassesSelectedWithTextFieldTableViewCell>(
+        *tableView, ActiveCellIdentifier, sharedAs<ui::Responder>());
     if (auto field = cell->statusLabel())
         field->setDelegate(weakAs<ui::TextViewDelegate>());
     if (auto button = cell->activeButton()) {
@@ -256,16 +247,8 @@ SelectClassesViewController::activeCellFor(const std::shared_ptr<ui::TableView>&
 std::shared_ptr<ui::TableViewCell>
 SelectClassesViewController::inactiveCellFor(const std::shared_ptr<ui::TableView>& tableView,
                                              const std::string& classTitle) {
-    auto cell = std::dynamic_pointer_cast<SelectClassesTableViewCellUnselected>(
-        tableView->dequeueReusableCellWithIdentifier(InactiveCellIdentifier));
-    if (!cell) {
-        auto objects = ui::InterfaceLoader::loadNamed(InactiveCellIdentifier, sharedAs<ui::Responder>());
-        cell = objects.empty()
-                   ? nullptr
-                   : std::dynamic_pointer_cast<SelectClassesTableViewCellUnselected>(objects.front());
-    }
-    if (!cell)
-        throw std::logic_error("the interface file " + InactiveCellIdentifier + " holds no row of its class");
+    auto cell = ui::dequeueOrLoadCell<SelectClassesTableViewCellUnselected>(
+        *tableView, InactiveCellIdentifier, sharedAs<ui::Responder>());
     cell->configureCell(classTitle);
     return cell;
 }

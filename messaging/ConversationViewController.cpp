@@ -15,13 +15,13 @@
 #include "model/UserRecord.h"
 #include "ui/ActionTable.h"
 #include "ui/Button.h"
-#include "ui/InterfaceLoader.h"
 #include "ui/Keyboard.h"
 #include "ui/LayoutConstraint.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/OutletTable.h"
+#include "ui/ReusableCell.h"
 #include "ui/SwipeGestureRecognizer.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
@@ -222,15 +222,8 @@ std::size_t ConversationViewController::tableViewNumberOfRowsInSection(const std
 std::shared_ptr<ui::TableViewCell>
 ConversationViewController::tableViewCellForRowAtIndexPath(const std::shared_ptr<ui::TableView>& tableView,
                                                            const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<ConversationTableViewCell>(
-        tableView->dequeueReusableCellWithIdentifier(CellIdentifier));
-    if (!cell) {
-        auto objects = ui::InterfaceLoader::loadNamed(CellIdentifier, sharedAs<ui::Responder>());
-        cell =
-            objects.empty() ? nullptr : std::dynamic_pointer_cast<ConversationTableViewCell>(objects.front());
-    }
-    if (!cell)
-        throw std::logic_error("the interface file " + CellIdentifier + " holds no row of its class");
+    auto cell = ui::dequeueOrLoadCell<ConversationTableViewCell>(*tableView, CellIdentifier,
+                                                                 sharedAs<ui::Responder>());
     if (indexPath.row() < m_currentConversation.size()) {
         const auto& message = m_currentConversation[indexPath.row()];
         cell->configureCellWithMessageProfileImage(message, m_profileImage, isUndelivered(message));

@@ -16,12 +16,12 @@
 #include "model/Message.h"
 #include "model/User.h"
 #include "model/UserRecord.h"
-#include "ui/InterfaceLoader.h"
 #include "ui/LayoutConstraint.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/OutletTable.h"
+#include "ui/ReusableCell.h"
 #include "ui/SearchBar.h"
 #include "ui/SearchController.h"
 #include "ui/TableView.h"
@@ -172,14 +172,8 @@ std::string MessagesViewController::lastMessageWith(const User& partner) const {
 std::shared_ptr<ui::TableViewCell>
 MessagesViewController::tableViewCellForRowAtIndexPath(const std::shared_ptr<ui::TableView>& tableView,
                                                        const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<MessageTableViewCell>(
-        tableView->dequeueReusableCellWithIdentifier(CellIdentifier));
-    if (!cell) {
-        auto objects = ui::InterfaceLoader::loadNamed(CellIdentifier, sharedAs<ui::Responder>());
-        cell = objects.empty() ? nullptr : std::dynamic_pointer_cast<MessageTableViewCell>(objects.front());
-    }
-    if (!cell)
-        throw std::logic_error("the interface file " + CellIdentifier + " holds no row of its class");
+    auto cell =
+        ui::dequeueOrLoadCell<MessageTableViewCell>(*tableView, CellIdentifier, sharedAs<ui::Responder>());
     const auto& users = shownUsers();
     if (indexPath.row() >= users.size() || !users[indexPath.row()])
         return cell;

@@ -7,9 +7,9 @@
 #include "profile/AddClassesViewControllerDelegate.h"
 #include "profile/ClassList.h"
 #include "profile/ClassListParser.h"
-#include "ui/InterfaceLoader.h"
 #include "ui/LayoutConstraint.h"
 #include "ui/OutletTable.h"
+#include "ui/ReusableCell.h"
 #include "ui/SearchBar.h"
 #include "ui/TableView.h"
 #include "ui/View.h"
@@ -172,14 +172,8 @@ double AddClassesViewController::tableViewHeightForRowAtIndexPath(const std::sha
 std::shared_ptr<ui::TableViewCell>
 AddClassesViewController::tableViewCellForRowAtIndexPath(const std::shared_ptr<ui::TableView>& tableView,
                                                          const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<AddAClassTableViewCell>(
-        tableView->dequeueReusableCellWithIdentifier(CellIdentifier));
-    if (!cell) {
-        auto objects = ui::InterfaceLoader::loadNamed(CellIdentifier, sharedAs<ui::Responder>());
-        cell = objects.empty() ? nullptr : std::dynamic_pointer_cast<AddAClassTableViewCell>(objects.front());
-    }
-    if (!cell)
-        throw std::logic_error("the interface file " + CellIdentifier + " holds no row of its class");
+    auto cell =
+        ui::dequeueOrLoadCell<AddAClassTableViewCell>(*tableView, CellIdentifier, sharedAs<ui::Responder>());
     cell->configureCellWithClassName(rowText(indexPath));
     return cell;
 }

@@ -22,10 +22,10 @@
 #include "ui/Button.h"
 #include "ui/ImagePickerController.h"
 #include "ui/ImageView.h"
-#include "ui/InterfaceLoader.h"
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
 #include "ui/OutletTable.h"
+#include "ui/ReusableCell.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
 #include "widgets/InitialsPicture.h"
@@ -328,14 +328,8 @@ std::size_t MeViewController::tableViewNumberOfRowsInSection(const std::shared_p
 std::shared_ptr<ui::TableViewCell>
 MeViewController::tableViewCellForRowAtIndexPath(const std::shared_ptr<ui::TableView>& tableView,
                                                  const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<AddAClassTableViewCell>(
-        tableView->dequeueReusableCellWithIdentifier(CellIdentifier));
-    if (!cell) {
-        auto objects = ui::InterfaceLoader::loadNamed(CellIdentifier, sharedAs<ui::Responder>());
-        cell = objects.empty() ? nullptr : std::dynamic_pointer_cast<AddAClassTableViewCell>(objects.front());
-    }
-    if (!cell)
-        throw std::logic_error("the interface file " + CellIdentifier + " holds no row of its class");
+    auto cell =
+        ui::dequeueOrLoadCell<AddAClassTableViewCell>(*tableView, CellIdentifier, sharedAs<ui::Responder>());
     if (indexPath.row() < m_currentClasses.size())
         cell->configureCellWithClassName(m_currentClasses[indexPath.row()]);
     return cell;

@@ -12,6 +12,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/tvMessagesTabNavigationController.h"
 #include "shell/tvTabBarController.h"
+#include "support/ConversationBeganListener.h"
 
 #include "backend/Object.h"
 #include "foundation/Log.h"
@@ -182,27 +183,11 @@ TEST_F(FindScreenInteractionTest, ComingBackFromAConversationKeepsTheSelectedCla
     EXPECT_FALSE(find.driver().isVisible("Find Tavrins"));
 }
 
-// Hears "Conversation Began" from the moment it starts until it is destroyed.
-struct Listener : foundation::Object {
-    static std::shared_ptr<Listener> start() {
-        auto listener = std::make_shared<Listener>();
-        foundation::NotificationCenter::defaultCenter().addObserver(
-            listener, ConversationViewController::ConversationBeganNotification,
-            [raw = listener.get()](const foundation::Notification& notification) {
-                raw->heard.push_back(std::dynamic_pointer_cast<Message>(notification.object));
-            });
-        return listener;
-    }
-    ~Listener() override { foundation::NotificationCenter::defaultCenter().removeObserver(this); }
-
-    std::vector<std::shared_ptr<Message>> heard;
-};
-
 TEST_F(FindScreenInteractionTest, LeavingAConversationWithTwoOrMoreMessagesAnnouncesItsLastMessage) {
     addClassmates();
     find.launch();
     find.open(classes, 1);
-    auto listener = Listener::start();
+    auto listener = ConversationBeganListener::start();
 
     struct LeaveCase {
         std::vector<std::string> texts;
@@ -235,7 +220,7 @@ TEST_F(FindScreenInteractionTest, AnotherTabLeavesTheConversationWithoutAnnounci
     addClassmates();
     find.launch();
     find.open(classes, 1);
-    auto listener = Listener::start();
+    auto listener = ConversationBeganListener::start();
     find.driver().tapRow(0);
     auto conversation = std::dynamic_pointer_cast<ConversationViewController>(find.topScreen());
     ASSERT_NE(conversation, nullptr);
@@ -255,7 +240,7 @@ TEST_F(FindScreenInteractionTest, TheComposeCallbackStoresAndAnnouncesTheMessage
     addClassmates();
     find.launch();
     auto screen = find.open(classes, 1);
-    auto listener = Listener::start();
+    auto listener = ConversationBeganListener::start();
     foundation::LogCapture log;
     auto partner = screen->userData().front();
     screen->sendAMessageViewControllerDidContactUserWithMessage(nullptr, partner, "hey");

@@ -12,6 +12,7 @@
 #include "model/User.h"
 #include "shell/AppDelegate.h"
 #include "shell/tvTabBarController.h"
+#include "support/ConversationBeganListener.h"
 
 #include "backend/Object.h"
 #include "backend/Query.h"
@@ -32,21 +33,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Hears "Conversation Began" while it lives.
-struct Listener : foundation::Object {
-    static std::shared_ptr<Listener> start() {
-        auto listener = std::make_shared<Listener>();
-        foundation::NotificationCenter::defaultCenter().addObserver(
-            listener, ConversationViewController::ConversationBeganNotification,
-            [raw = listener.get()](const foundation::Notification& notification) {
-                raw->heard.push_back(std::dynamic_pointer_cast<Message>(notification.object));
-            });
-        return listener;
-    }
-    ~Listener() override { foundation::NotificationCenter::defaultCenter().removeObserver(this); }
-    std::vector<std::shared_ptr<Message>> heard;
-};
 
 // Remembers what a conversation screen hands back.
 struct RecordingDelegate : foundation::Object, ConversationViewControllerDelegate {
@@ -99,7 +85,7 @@ protected:
 TEST_F(ConversationScreenTest, TheFirstSendAnnouncesTheConversationOnceAndEverySendIsStored) {
     auto ana = MessagingFixture::partner("ana", "Ana K.", {"BIO 180"});
     auto screen = open(ana);
-    auto listener = Listener::start();
+    auto listener = ConversationBeganListener::start();
     auto button = screen->sendButton();
     EXPECT_FALSE(button->isEnabled());
     EXPECT_EQ(button->titleColorForState(ui::ControlState::Normal), graphics::Color::rgb255(165, 163, 163));
@@ -283,7 +269,7 @@ TEST_F(ConversationScreenTest, GoingBackTellsTheDelegateWhateverTheThreadAndTheT
 
 TEST_F(ConversationScreenTest, WithoutACurrentUserASendIsShownUndeliveredAndAnnouncedToNobody) {
     auto screen = open(MessagingFixture::partner("ana", "Ana"));
-    auto listener = Listener::start();
+    auto listener = ConversationBeganListener::start();
     backend::User::logOut();
     send("hello?");
     EXPECT_TRUE(listener->heard.empty());

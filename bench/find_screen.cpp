@@ -2,7 +2,10 @@
 // driver as a student does it: a tap on the class, and the time until the screen has settled with its
 // rows. Beside each N, from the same run: the screen's query alone, and the screen with nobody else in
 // the class (N = 0). The peak memory an opening adds is reported as "peak_growth_MB" (the largest over
-// the iterations). Last, going back to Home, where the home screen saves the unchanged student.
+// the iterations), and of it, as "store_file_MB", the pages of the embedded store's file that the query
+// maps in (the first opening after launch maps them; the store of a real phone is a server). Memory
+// freed is kept for reuse by the process, so the first phone of a run shows the cold figures: the
+// "max" row reports them. Last, going back to Home, where the home screen saves the unchanged student.
 
 #include "CampusStore.h"
 
@@ -125,21 +128,25 @@ void OpenFindScreenWithClassmates(benchmark::State& state) {
     Phone phone(static_cast<int>(state.range(0)));
     auto& driver = phone.driver();
     double peakGrowth = 0;
+    double storeFileGrowth = 0;
     for (auto _ : state) {
         state.PauseTiming();
         resetPeakMemory();
         double before = statusKilobytes("VmRSS");
+        double fileBefore = statusKilobytes("RssFile");
         state.ResumeTiming();
 
         driver.tap(ClassTitle);
 
         state.PauseTiming();
         peakGrowth = std::max(peakGrowth, statusKilobytes("VmHWM") - before);
+        storeFileGrowth = std::max(storeFileGrowth, statusKilobytes("RssFile") - fileBefore);
         driver.expect("Find Tavrins");
         driver.back();
         state.ResumeTiming();
     }
     state.counters["peak_growth_MB"] = peakGrowth / 1024;
+    state.counters["store_file_MB"] = storeFileGrowth / 1024;
 }
 
 // Baseline: only the screen's query for the class, answered on the main loop.
@@ -178,7 +185,10 @@ void measuredOnPhones(benchmark::internal::Benchmark* benchmark) {
         ->UseRealTime()
         ->Iterations(10)
         ->Repetitions(3)
-        ->ReportAggregatesOnly(true);
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("max", [](const std::vector<double>& values) {
+            return *std::max_element(values.begin(), values.end());
+        });
 }
 
 BENCHMARK(OpenFindScreenWithClassmates)->Arg(0)->Arg(100)->Arg(1'000)->Arg(10'000)->Apply(measuredOnPhones);

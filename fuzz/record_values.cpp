@@ -1,5 +1,5 @@
 // Record values as the store hands them out: a MessagePack map read into values, as JSON, and into
-// an object of the record's class.
+// an object of the record's class; left packed, the same bytes must give the same values.
 #include "backend/Object.h"
 #include "backend/PackedValueReader.h"
 #include "backend/ValueCoder.h"
@@ -10,7 +10,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> packed(data, data + size);
-    backend::PackedValueReader::read(packed);
+    auto whole = backend::PackedValueReader::read(packed);
+    // Left packed, the same bytes give the same values, key by key and listed.
+    auto lazy = backend::KeyedValues::unpackedWhenAskedFor(packed);
+    for (auto& [key, value] : whole) {
+        auto found = lazy.find(key);
+        if (!found || !(*found == value) || !(lazy.copyOf(key) == value))
+            __builtin_trap();
+    }
+    if (lazy.size() != whole.size())
+        __builtin_trap();
     backend::store::RecordData record;
     // The first byte picks the class, so users (a class of their own) are read too.
     record.className = size > 0 && data[0] % 2 == 0 ? "_User" : "Message";

@@ -20,7 +20,7 @@ bool isValid(const location::Position& position) {
 
 // Absent reads as 0; anything but a number is no coordinate at all.
 std::optional<double> storedCoordinate(const backend::Object& record, const std::string& key) {
-    auto* value = record.valueForKey(key);
+    auto value = record.objectForKey(key);
     if (!value || value->isNull())
         return 0.0;
     return value->number();

@@ -14,7 +14,7 @@ std::string UserRecord::text(const backend::Object& record, const std::string& k
 
 std::vector<std::string> UserRecord::textList(const backend::Object& record, const std::string& key) {
     std::vector<std::string> texts;
-    auto* value = record.valueForKey(key);
+    auto value = record.objectForKey(key);
     if (!value || !value->isList())
         return texts;
     for (const auto& entry : *value->list()) {
@@ -40,8 +40,8 @@ std::optional<location::Position> UserRecord::position(const backend::Object& re
 
 std::string UserRecord::statusOfActiveClass(const backend::Object& record, const std::string& classTitle) {
     // Paired by raw position, so an entry of another kind in one list does not shift the other.
-    auto* classes = record.valueForKey(UserKeys::activeClasses);
-    auto* statuses = record.valueForKey(UserKeys::statuses);
+    auto classes = record.objectForKey(UserKeys::activeClasses);
+    auto statuses = record.objectForKey(UserKeys::statuses);
     if (!classes || !classes->isList() || !statuses || !statuses->isList())
         return "";
     const auto& classList = *classes->list();

@@ -26,10 +26,7 @@ void Object::becomeReference(const std::string& objectId) {
 }
 
 std::optional<Value> Object::objectForKey(const std::string& key) const {
-    auto* value = valueForKey(key);
-    if (!value)
-        return std::nullopt;
-    return *value;
+    return m_values.copyOf(key);
 }
 
 const Value* Object::valueForKey(const std::string& key) const {
@@ -66,22 +63,22 @@ void Object::markDirty(const std::string& key) {
 }
 
 std::optional<std::string> Object::stringForKey(const std::string& key) const {
-    auto* value = valueForKey(key);
+    auto value = m_values.copyOf(key);
     return value ? value->text() : std::nullopt;
 }
 
 std::optional<double> Object::numberForKey(const std::string& key) const {
-    auto* value = valueForKey(key);
+    auto value = m_values.copyOf(key);
     return value ? value->number() : std::nullopt;
 }
 
 std::optional<bool> Object::booleanForKey(const std::string& key) const {
-    auto* value = valueForKey(key);
+    auto value = m_values.copyOf(key);
     return value ? value->boolean() : std::nullopt;
 }
 
 std::optional<std::vector<std::string>> Object::stringListForKey(const std::string& key) const {
-    auto* value = valueForKey(key);
+    auto value = m_values.copyOf(key);
     return value ? value->texts() : std::nullopt;
 }
 

@@ -6,34 +6,119 @@
 
 #include <bit>
 #include <cstring>
+#include <limits>
 
 namespace backend {
 
 KeyedValues PackedValueReader::read(const std::vector<std::uint8_t>& packed) {
     PackedValueReader reader(packed.data(), packed.size());
-    if (reader.m_next == reader.m_end)
+    auto count = reader.readMapHead();
+    if (!count)
         return {};
-    std::uint8_t head = *reader.m_next++;
-    std::size_t count = 0;
-    if (head >= 0x80 && head <= 0x8f) {
-        count = head & 0x0f;
-    } else if (head == 0xde) {
-        std::uint16_t members = 0;
-        if (!reader.readNumber(members))
-            return {};
-        count = members;
-    } else if (head == 0xdf) {
-        std::uint32_t members = 0;
-        if (!reader.readNumber(members))
-            return {};
-        count = members;
-    } else {
-        return {}; // the record's values must be a map
-    }
     KeyedValues::Entries members;
-    if (!reader.readMembers(count, members, 1) || reader.m_next != reader.m_end)
+    if (!reader.readMembers(*count, members, 1) || reader.m_next != reader.m_end)
         return {};
     return KeyedValues(std::move(members));
+}
+
+std::optional<std::vector<PackedValueReader::Member>>
+PackedValueReader::members(const std::vector<std::uint8_t>& packed) {
+    if (packed.size() > std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    PackedValueReader reader(packed.data(), packed.size());
+    auto count = reader.readMapHead();
+    if (!count)
+        return std::nullopt;
+    auto offset = [&](const std::uint8_t* at) {
+        return static_cast<std::uint32_t>(at - packed.data());
+    };
+    std::vector<Member> members;
+    // Every member takes at least two bytes, so a count the bytes cannot hold reserves nothing.
+    if (*count <= packed.size() / 2)
+        members.reserve(*count);
+    for (std::size_t i = 0; i < *count; ++i) {
+        Member member;
+        std::size_t length = 0;
+        if (!reader.readKeyLength(length))
+            return std::nullopt;
+        member.keyOffset = offset(reader.m_next);
+        member.keyLength = static_cast<std::uint32_t>(length);
+        if (!reader.skip(length))
+            return std::nullopt;
+        member.valueOffset = offset(reader.m_next);
+        // The value is read to know that it is whole and whether it stands for a value at all; the
+        // reading is thrown away, and done again when the key is asked for.
+        std::optional<Value> value;
+        auto item = reader.readItem(value, 1);
+        if (item == Item::Failed)
+            return std::nullopt;
+        if (item == Item::Read)
+            members.push_back(member);
+    }
+    if (reader.m_next != reader.m_end)
+        return std::nullopt;
+    return members;
+}
+
+Value PackedValueReader::readMember(const std::vector<std::uint8_t>& packed, const Member& member) {
+    PackedValueReader reader(packed.data() + member.valueOffset, packed.size() - member.valueOffset);
+    std::optional<Value> value;
+    reader.readItem(value, 1);
+    // members() read this very value before: it is there.
+    return std::move(*value);
+}
+
+std::optional<std::size_t> PackedValueReader::readMapHead() {
+    if (m_next == m_end)
+        return std::nullopt;
+    std::uint8_t head = *m_next++;
+    if (head >= 0x80 && head <= 0x8f)
+        return head & 0x0f;
+    if (head == 0xde) {
+        std::uint16_t members = 0;
+        if (!readNumber(members))
+            return std::nullopt;
+        return members;
+    }
+    if (head == 0xdf) {
+        std::uint32_t members = 0;
+        if (!readNumber(members))
+            return std::nullopt;
+        return members;
+    }
+    return std::nullopt; // the record's values must be a map
+}
+
+bool PackedValueReader::readKeyLength(std::size_t& length) {
+    if (m_next == m_end)
+        return false;
+    std::uint8_t head = *m_next++;
+    if (head >= 0xa0 && head <= 0xbf) {
+        length = head & 0x1f;
+        return true;
+    }
+    if (head == 0xd9) {
+        std::uint8_t size = 0;
+        if (!readNumber(size))
+            return false;
+        length = size;
+        return true;
+    }
+    if (head == 0xda) {
+        std::uint16_t size = 0;
+        if (!readNumber(size))
+            return false;
+        length = size;
+        return true;
+    }
+    if (head == 0xdb) {
+        std::uint32_t size = 0;
+        if (!readNumber(size))
+            return false;
+        length = size;
+        return true;
+    }
+    return false; // keys are texts
 }
 
 template <typename Number>
@@ -73,30 +158,9 @@ bool PackedValueReader::readMembers(std::size_t count, KeyedValues::Entries& mem
     if (count <= static_cast<std::size_t>(m_end - m_next) / 2)
         members.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        if (m_next == m_end)
-            return false;
-        std::uint8_t head = *m_next++;
         std::size_t length = 0;
-        if (head >= 0xa0 && head <= 0xbf) {
-            length = head & 0x1f;
-        } else if (head == 0xd9) {
-            std::uint8_t size = 0;
-            if (!readNumber(size))
-                return false;
-            length = size;
-        } else if (head == 0xda) {
-            std::uint16_t size = 0;
-            if (!readNumber(size))
-                return false;
-            length = size;
-        } else if (head == 0xdb) {
-            std::uint32_t size = 0;
-            if (!readNumber(size))
-                return false;
-            length = size;
-        } else {
-            return false; // keys are texts
-        }
+        if (!readKeyLength(length))
+            return false;
         std::string key;
         if (!readText(length, key))
             return false;

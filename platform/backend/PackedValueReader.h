@@ -21,7 +21,20 @@ namespace backend {
 // deeper than any stored value) read as no values at all.
 class PackedValueReader {
 public:
+    // Where a member of the map stands in its bytes: its key, and its value's first byte.
+    struct Member {
+        std::uint32_t keyOffset = 0;
+        std::uint32_t keyLength = 0;
+        std::uint32_t valueOffset = 0;
+    };
+
     static KeyedValues read(const std::vector<std::uint8_t>& packed);
+    // The members that hold a value, in the order written, after checking the whole map as read()
+    // does: nothing when read() would find no values for damage. Maps of more than 4 GB are not
+    // indexed (nothing, though they may be whole).
+    static std::optional<std::vector<Member>> members(const std::vector<std::uint8_t>& packed);
+    // The value of a member that members() found.
+    static Value readMember(const std::vector<std::uint8_t>& packed, const Member& member);
 
 private:
     // What one item turned out to be.
@@ -30,6 +43,10 @@ private:
 
     PackedValueReader(const std::uint8_t* bytes, std::size_t size) : m_next(bytes), m_end(bytes + size) {}
 
+    // The member count of the map that the bytes must be; nothing when they start with no map.
+    std::optional<std::size_t> readMapHead();
+    // A member's key: texts only.
+    bool readKeyLength(std::size_t& length);
     Item readItem(std::optional<Value>& value, int depth);
     bool readMembers(std::size_t count, KeyedValues::Entries& members, int depth);
     Item readList(std::size_t count, std::optional<Value>& value, int depth);

@@ -69,19 +69,18 @@ static std::optional<Error> problemOf(const Query& query, const Client& client) 
     return std::nullopt;
 }
 
-using Records = std::vector<store::RecordData>;
-
 // Whether a record's place in the order can change after it was created: then a record saved
 // between two pages can move across the boundary and come back in a later page.
 static bool hasMovingOrder(const store::QueryDescription& description) {
     return description.orderKey && *description.orderKey != "createdAt";
 }
 
-// Every page until one comes back short, each page starting after the last record of the one before.
-// The store yields each record once; only an order that moves records needs checking for a second copy.
-static Result<Records> findAll(store::Store& store, const store::Credentials& credentials,
-                               const store::QueryDescription& description, std::size_t pageSize) {
-    Records records;
+// Every page until one comes back short, each page starting after the last record of the one before;
+// each page's records become objects as it arrives. The store yields each record once; only an order
+// that moves records needs checking for a second copy.
+static Result<Query::Objects> findAll(store::Store& store, const store::Credentials& credentials,
+                                      const store::QueryDescription& description, std::size_t pageSize) {
+    Query::Objects objects;
     std::set<std::string> seen;
     bool checkSeen = hasMovingOrder(description);
     std::optional<store::FindPosition> after;
@@ -92,10 +91,10 @@ static Result<Records> findAll(store::Store& store, const store::Credentials& cr
         auto& found = page.value().records;
         for (auto& record : found) {
             if (!checkSeen || seen.insert(record.objectId).second)
-                records.push_back(std::move(record));
+                objects.push_back(ValueCoder::makeObject(std::move(record)));
         }
         if (found.size() < pageSize)
-            return records;
+            return objects;
         after = std::move(page.value().last);
     }
 }
@@ -113,16 +112,7 @@ void Query::findObjectsInBackground(FindCompletion completion) {
     std::function<Result<Objects>()> work = [store = client.store(), credentials = client.credentials(),
                                              description = descriptionOf(*this),
                                              pageSize = client.findPageSize()]() -> Result<Objects> {
-        auto records = findAll(*store, credentials, description, pageSize);
-        if (!records.ok())
-            return records.error();
-        Objects objects;
-        objects.reserve(records.value().size());
-        for (auto& record : records.value()) {
-            objects.push_back(ValueCoder::makeObject(record));
-            record = {}; // the bytes go as soon as the object holds the values
-        }
-        return objects;
+        return findAll(*store, credentials, description, pageSize);
     };
     std::function<void(Result<Objects>)> done = [weakClient = std::weak_ptr<Client>(Client::sharedPointer()),
                                                  completion = std::move(completion)](Result<Objects> result) {
@@ -158,7 +148,7 @@ std::shared_ptr<backend::Object> Query::getFirstObject(std::optional<Error>& err
     }
     if (page.value().records.empty())
         return nullptr;
-    return ValueCoder::makeObject(page.value().records.front());
+    return ValueCoder::makeObject(std::move(page.value().records.front()));
 }
 
 } // namespace backend

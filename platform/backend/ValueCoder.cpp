@@ -2,7 +2,6 @@
 
 #include "backend/File.h"
 #include "backend/Object.h"
-#include "backend/PackedValueReader.h"
 #include "backend/User.h"
 #include "backend/store/StoredValue.h"
 
@@ -38,14 +37,14 @@ std::shared_ptr<Object> ValueCoder::makeReference(const std::string& className, 
     return Object::createWithoutData(className, objectId);
 }
 
-std::shared_ptr<Object> ValueCoder::makeObject(const store::RecordData& record) {
+std::shared_ptr<Object> ValueCoder::makeObject(store::RecordData record) {
     std::shared_ptr<Object> object;
     if (record.className == User::ClassName)
         object = User::create();
     else
         object = Object::create(record.className);
     object->applyFetched(record.objectId, Date(record.createdAt), Date(record.updatedAt),
-                         PackedValueReader::read(record.packedValues));
+                         KeyedValues::unpackedWhenAskedFor(std::move(record.packedValues)));
     return object;
 }
 

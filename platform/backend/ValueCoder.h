@@ -17,8 +17,9 @@ class Object;
 class ValueCoder {
 public:
     static nlohmann::json encode(const Value& value);
-    // A fresh object filled from a record: a backend::User for "_User" records.
-    static std::shared_ptr<Object> makeObject(const store::RecordData& record);
+    // A fresh object filled from a record: a backend::User for "_User" records. Its values stay packed
+    // until they are asked for (see KeyedValues).
+    static std::shared_ptr<Object> makeObject(store::RecordData record);
     static std::shared_ptr<Object> makeReference(const std::string& className, const std::string& objectId);
 };
 

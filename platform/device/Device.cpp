@@ -3,6 +3,7 @@
 #include "device/DevicePositionSource.h"
 #include "device/Driver.h"
 #include "device/DriverError.h"
+#include "device/FreedMemoryPolicy.h"
 #include "device/PhotoLibrary.h"
 #include "foundation/OwnerOnlyFolder.h"
 #include "foundation/UserDefaults.h"
@@ -34,6 +35,7 @@ Device::Device(std::filesystem::path folder, Clock clock) : m_folder(std::move(f
     if (auto error = foundation::OwnerOnlyFolder::create(m_folder))
         throw std::filesystem::filesystem_error("The device folder cannot be made", m_folder, error);
     std::filesystem::create_directories(photoLibraryFolder());
+    FreedMemoryPolicy::keepFreedMemoryForReuse();
     m_loop = clock == Clock::Manual
                  ? foundation::RunLoop::makeManual()
                  : std::make_shared<foundation::RunLoop>(std::make_unique<foundation::SystemClock>());

@@ -3,7 +3,7 @@
 namespace backend::store {
 
 void AnswerReadAhead::keep(const std::string& readerId, const QueryDescription& query, StoreVersion version,
-                           std::vector<Found> found, std::size_t from) {
+                           Answer found, std::size_t from) {
     if (from == 0 || from > found.size()) {
         clear();
         return;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,10 +28,12 @@ public:
         RecordData record;
         FindPosition position;
     };
+    // A deque: an answer of thousands of records grows without moving the ones read before.
+    using Answer = std::deque<Found>;
 
     // Keeps the found records from `from` on, which follow the page just handed out.
-    void keep(const std::string& readerId, const QueryDescription& query, StoreVersion version,
-              std::vector<Found> found, std::size_t from);
+    void keep(const std::string& readerId, const QueryDescription& query, StoreVersion version, Answer found,
+              std::size_t from);
     // The page after `after` when it continues the kept answer and the store is unchanged.
     std::optional<FindPage> nextPage(const std::string& readerId, const QueryDescription& query,
                                      const FindPosition& after, StoreVersion version, std::size_t limit);
@@ -41,7 +44,7 @@ private:
     QueryDescription m_query;
     StoreVersion m_version;
     std::optional<FindPosition> m_after;
-    std::vector<Found> m_found;
+    Answer m_found;
     std::size_t m_next = 0;
 };
 

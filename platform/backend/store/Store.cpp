@@ -398,7 +398,7 @@ Result<FindPage> Store::findPage(const Credentials& credentials, const QueryDesc
             QueryPlanner::planAfter(query, caller.username, after, everyPage ? QueryPlanner::NoLimit : limit);
         auto& statement = database().statement(plan.sql);
         plan.bindTo(statement);
-        std::vector<AnswerReadAhead::Found> found;
+        AnswerReadAhead::Answer found;
         while (statement.step()) {
             FindPosition position;
             position.seq = statement.integer(0);

@@ -41,14 +41,14 @@ std::shared_ptr<User> FindTavrinsStudentReader::userFromRecord(const backend::Ob
 
     std::vector<std::string> sharedClasses;
     std::vector<std::string> statuses;
-    for (const auto& title : UserRecord::textList(record, UserKeys::activeClasses)) {
+    for (auto& [title, status] : UserRecord::activeClassesWithStatuses(record)) {
         if (std::find(classes.begin(), classes.end(), title) == classes.end())
             continue;
-        sharedClasses.push_back(title);
-        statuses.push_back(UserRecord::statusOfActiveClass(record, title));
+        sharedClasses.push_back(std::move(title));
+        statuses.push_back(std::move(status));
     }
-    user->setSharedClasses(sharedClasses);
-    user->setStatuses(statuses);
+    user->setSharedClasses(std::move(sharedClasses));
+    user->setStatuses(std::move(statuses));
     return user;
 }
 

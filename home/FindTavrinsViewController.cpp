@@ -66,12 +66,16 @@ bool contains(const std::vector<std::string>& titles, const std::string& title) 
     return std::find(titles.begin(), titles.end(), title) != titles.end();
 }
 
+// A student with the distance beside it, so that sorting thousands of them reads a user through its
+// pointer only when two distances are equal.
+using StudentAtDistance = std::pair<double, std::shared_ptr<User>>;
+
 // Nearest first. Equal distances fall back to the user name, so that the order never depends on how
 // the sort happens to run.
-bool isNearer(const std::shared_ptr<User>& a, const std::shared_ptr<User>& b) {
-    if (a->distance() != b->distance())
-        return a->distance() < b->distance();
-    return a->username() < b->username();
+bool isNearer(const StudentAtDistance& a, const StudentAtDistance& b) {
+    if (a.first != b.first)
+        return a.first < b.first;
+    return a.second->username() < b.second->username();
 }
 
 } // namespace
@@ -135,12 +139,13 @@ void FindTavrinsViewController::startQuery() {
 
 void FindTavrinsViewController::resultsDidArrive(const std::vector<std::shared_ptr<backend::Object>>& results,
                                                  const std::optional<std::string>& currentUsername) {
+    m_userData.reserve(m_userData.size() + results.size());
     for (const auto& record : results) {
         if (!record)
             continue;
-        if (currentUsername && UserRecord::text(*record, UserKeys::username) == *currentUsername)
-            continue;
         auto user = FindTavrinsStudentReader::userFromRecord(*record, m_classes, m_currentLocation);
+        if (currentUsername && user->username() == *currentUsername)
+            continue;
         fetchPicture(*record, user);
         m_userData.push_back(user);
     }
@@ -267,11 +272,17 @@ void FindTavrinsViewController::increasePicker() {
 
 void FindTavrinsViewController::rebuildRowsForClass(const std::string& classTitle) {
     m_shownClass = classTitle;
+    std::vector<StudentAtDistance> students;
+    students.reserve(m_userData.size());
+    for (const auto& user : m_userData) {
+        if (contains(user->sharedClasses(), classTitle))
+            students.emplace_back(user->distance(), user);
+    }
+    std::stable_sort(students.begin(), students.end(), isNearer);
     m_visibleUsers.clear();
-    std::copy_if(
-        m_userData.begin(), m_userData.end(), std::back_inserter(m_visibleUsers),
-        [&](const std::shared_ptr<User>& user) { return contains(user->sharedClasses(), classTitle); });
-    std::stable_sort(m_visibleUsers.begin(), m_visibleUsers.end(), isNearer);
+    m_visibleUsers.reserve(students.size());
+    for (auto& student : students)
+        m_visibleUsers.push_back(std::move(student.second));
 
     m_withinHalfAMile = 0;
     m_withinAMile = 0;

@@ -38,19 +38,44 @@ std::optional<location::Position> UserRecord::position(const backend::Object& re
     return location::Position{*latitude, *longitude};
 }
 
+namespace {
+
+// The status at the first position of the class in the list of classes, paired by raw position, so
+// an entry of another kind in one list does not shift the other.
+std::string statusAtFirstPositionOf(const backend::Value::List& classes, const backend::Value::List& statuses,
+                                    const std::string& classTitle) {
+    for (std::size_t i = 0; i < classes.size() && i < statuses.size(); ++i) {
+        if (classes[i].text() == classTitle)
+            return statuses[i].text().value_or("");
+    }
+    return "";
+}
+
+} // namespace
+
 std::string UserRecord::statusOfActiveClass(const backend::Object& record, const std::string& classTitle) {
-    // Paired by raw position, so an entry of another kind in one list does not shift the other.
     auto classes = record.objectForKey(UserKeys::activeClasses);
     auto statuses = record.objectForKey(UserKeys::statuses);
     if (!classes || !classes->isList() || !statuses || !statuses->isList())
         return "";
-    const auto& classList = *classes->list();
-    const auto& statusList = *statuses->list();
-    for (std::size_t i = 0; i < classList.size() && i < statusList.size(); ++i) {
-        if (classList[i].text() == classTitle)
-            return statusList[i].text().value_or("");
+    return statusAtFirstPositionOf(*classes->list(), *statuses->list(), classTitle);
+}
+
+std::vector<std::pair<std::string, std::string>>
+UserRecord::activeClassesWithStatuses(const backend::Object& record) {
+    std::vector<std::pair<std::string, std::string>> classesWithStatuses;
+    auto classes = record.objectForKey(UserKeys::activeClasses);
+    if (!classes || !classes->isList())
+        return classesWithStatuses;
+    auto statuses = record.objectForKey(UserKeys::statuses);
+    static const backend::Value::List noStatuses;
+    const auto& statusList = statuses && statuses->isList() ? *statuses->list() : noStatuses;
+    for (const auto& entry : *classes->list()) {
+        if (auto title = entry.text())
+            classesWithStatuses.emplace_back(*title,
+                                             statusAtFirstPositionOf(*classes->list(), statusList, *title));
     }
-    return "";
+    return classesWithStatuses;
 }
 
 std::shared_ptr<backend::File> UserRecord::profilePicture(const backend::Object& record) {

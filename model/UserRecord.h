@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace backend {
@@ -27,6 +28,10 @@ public:
     // The status at the position of the class in "activeClasses"; empty when the class is not listed or
     // "statuses" is shorter than it should be.
     static std::string statusOfActiveClass(const backend::Object& record, const std::string& classTitle);
+    // Each text of "activeClasses" with its status as statusOfActiveClass() gives it, from one reading
+    // of the two lists (a screen reads thousands of records).
+    static std::vector<std::pair<std::string, std::string>>
+    activeClassesWithStatuses(const backend::Object& record);
     // The stored picture; nothing when absent or not a file.
     static std::shared_ptr<backend::File> profilePicture(const backend::Object& record);
 

@@ -11,11 +11,15 @@ namespace backend {
 Object::Object(std::string className) : m_className(std::move(className)) {}
 
 std::shared_ptr<Object> Object::create(const std::string& className) {
-    return std::shared_ptr<Object>(new Object(className));
+    // The object and its reference count in one allocation: a find makes thousands of objects.
+    struct Made : Object {
+        explicit Made(const std::string& name) : Object(name) {}
+    };
+    return std::make_shared<Made>(className);
 }
 
 std::shared_ptr<Object> Object::createWithoutData(const std::string& className, const std::string& objectId) {
-    auto object = std::shared_ptr<Object>(new Object(className));
+    auto object = create(className);
     object->becomeReference(objectId);
     return object;
 }

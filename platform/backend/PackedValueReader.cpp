@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace backend {
 
@@ -46,9 +47,10 @@ PackedValueReader::members(const std::vector<std::uint8_t>& packed) {
         if (!reader.skip(length))
             return std::nullopt;
         member.valueOffset = offset(reader.m_next);
-        // The value is read to know that it is whole and whether it stands for a value at all; the
-        // reading is thrown away, and done again when the key is asked for.
+        // The value is checked to know that it is whole and whether it stands for a value at all,
+        // without making its texts and lists; it is read when the key is asked for.
         std::optional<Value> value;
+        reader.m_checkOnly = true;
         auto item = reader.readItem(value, 1);
         if (item == Item::Failed)
             return std::nullopt;
@@ -177,14 +179,14 @@ bool PackedValueReader::readMembers(std::size_t count, KeyedValues::Entries& mem
 PackedValueReader::Item PackedValueReader::readList(std::size_t count, std::optional<Value>& value,
                                                     int depth) {
     Value::List items;
-    if (count <= static_cast<std::size_t>(m_end - m_next))
+    if (!m_checkOnly && count <= static_cast<std::size_t>(m_end - m_next))
         items.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         std::optional<Value> item;
         auto read = readItem(item, depth + 1);
         if (read == Item::Failed)
             return Item::Failed;
-        if (read == Item::Read)
+        if (read == Item::Read && !m_checkOnly)
             items.push_back(std::move(*item));
     }
     value.emplace(std::move(items));
@@ -202,6 +204,10 @@ PackedValueReader::Item PackedValueReader::readItem(std::optional<Value>& value,
         return Item::Read;
     };
     auto text = [&](std::size_t length) {
+        if (m_checkOnly) {
+            value.emplace(false); // stands in for the text: only its kind counts
+            return skip(length) ? Item::Read : Item::Failed;
+        }
         std::string read;
         if (!readText(length, read))
             return Item::Failed;
@@ -217,8 +223,12 @@ PackedValueReader::Item PackedValueReader::readItem(std::optional<Value>& value,
         return then(static_cast<std::size_t>(size));
     };
     auto map = [&](std::size_t count) {
+        // Whether a map stands for a value depends on its texts: they are read even when checking.
+        bool checkOnly = std::exchange(m_checkOnly, false);
         KeyedValues::Entries members;
-        if (!readMembers(count, members, depth + 1))
+        bool whole = readMembers(count, members, depth + 1);
+        m_checkOnly = checkOnly;
+        if (!whole)
             return Item::Failed;
         value = typedValue(members);
         return value ? Item::Read : Item::Skipped;

@@ -59,6 +59,8 @@ private:
 
     const std::uint8_t* m_next;
     const std::uint8_t* m_end;
+    // Checking only: texts and lists are walked through but not made (see members()).
+    bool m_checkOnly = false;
 };
 
 } // namespace backend

@@ -26,6 +26,15 @@ std::string_view PackedValues::keyAt(std::size_t index) const {
 }
 
 std::optional<std::size_t> PackedValues::memberIndex(std::string_view key) const {
+    // A record holds a dozen keys or so: a look at each length finds the key with one comparison of
+    // text. Larger maps are searched by halves.
+    if (m_members.size() <= LinearSearchLimit) {
+        for (std::size_t i = 0; i < m_members.size(); ++i) {
+            if (m_members[i].keyLength == key.size() && keyAt(i) == key)
+                return i;
+        }
+        return std::nullopt;
+    }
     std::size_t low = 0;
     std::size_t high = m_members.size();
     while (low < high) {

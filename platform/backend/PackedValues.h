@@ -38,6 +38,8 @@ public:
     std::size_t size() const { return m_members.size(); }
 
 private:
+    static constexpr std::size_t LinearSearchLimit = 24;
+
     PackedValues(std::vector<std::uint8_t> packed, std::vector<PackedValueReader::Member> members);
     std::optional<std::size_t> memberIndex(std::string_view key) const;
     std::string_view keyAt(std::size_t index) const;

@@ -8,7 +8,9 @@ namespace backend {
 User::User() : Object(ClassName) {}
 
 std::shared_ptr<User> User::create() {
-    return std::shared_ptr<User>(new User());
+    // The user and its reference count in one allocation: a find makes thousands of users.
+    struct Made : User {};
+    return std::make_shared<Made>();
 }
 
 std::shared_ptr<User> User::createWithoutData(const std::string& objectId) {

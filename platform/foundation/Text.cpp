@@ -163,6 +163,13 @@ std::size_t Text::utf8OffsetOfUtf16(std::string_view text, std::size_t index) {
 }
 
 std::string Text::firstCharacter(std::string_view text) {
+    // Between two ASCII characters there is always a character boundary, unless they are CR LF: a
+    // name such as "Smith" needs no conversion and no break iterator.
+    auto isAscii = [&](std::size_t index) {
+        return static_cast<unsigned char>(text[index]) < 0x80;
+    };
+    if (!text.empty() && isAscii(0) && text[0] != '\r' && (text.size() == 1 || isAscii(1)))
+        return std::string(text.substr(0, 1));
     icu::UnicodeString unicode = toUnicode(text);
     if (unicode.isEmpty())
         return {};

@@ -70,6 +70,12 @@ TEST(UserRecordTest, StatusesPairWithActiveClassesByPosition) {
     // Written by a device that broke the parallel lists: no status rather than a wrong one.
     EXPECT_EQ(UserRecord::statusOfActiveClass(*record, "PHYS 121"), "");
     EXPECT_EQ(UserRecord::statusOfActiveClass(*record, "ART 101"), "");
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(UserRecord::activeClassesWithStatuses(*record),
+              (Pairs{{"CSE 142", "Lab 3"}, {"MATH 126", "Proofs"}, {"PHYS 121", ""}}));
+    record->setObjectForKey(7, UserKeys::statuses);
+    EXPECT_EQ(UserRecord::activeClassesWithStatuses(*record),
+              (Pairs{{"CSE 142", ""}, {"MATH 126", ""}, {"PHYS 121", ""}}));
 }
 
 class UserRecordSaveTest : public ::testing::Test {

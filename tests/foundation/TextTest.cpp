@@ -66,6 +66,11 @@ TEST(Text, FirstCharacterIsWhole) {
     EXPECT_EQ(Text::firstCharacter(grinning + "x"), grinning);
     EXPECT_EQ(Text::firstCharacter("e\xCC\x81mile"), "e\xCC\x81");
     EXPECT_EQ(Text::firstCharacter("\xC3\x89mile"), "\xC3\x89");
+    // ASCII pairs take a short way, which must still keep CR LF together and one letter alone.
+    EXPECT_EQ(Text::firstCharacter("\r\nx"), "\r\n");
+    EXPECT_EQ(Text::firstCharacter("\rx"), "\r");
+    EXPECT_EQ(Text::firstCharacter("Z"), "Z");
+    EXPECT_EQ(Text::firstCharacter("a\xE2\x80\x8D"), "a\xE2\x80\x8D"); // a joiner stays with its letter
 }
 
 // Each thread breaks its own texts at the same time as the others; every answer stays whole.

@@ -1,7 +1,6 @@
 #include "backend/KeyedValues.h"
 
 #include "backend/PackedValueReader.h"
-#include "backend/PackedValues.h"
 
 #include <algorithm>
 
@@ -95,7 +94,9 @@ void KeyedValues::unpackAll() const {
             entries.emplace(found, std::move(entry));
     }
     m_entries = std::move(entries);
+    // Moving keeps the kept values where they are: each lives in its own allocation.
     m_unpacked = std::move(m_packed);
+    m_packed.reset();
 }
 
 bool KeyedValues::empty() const {

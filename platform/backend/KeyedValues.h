@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/PackedValues.h"
 #include "backend/Value.h"
 
 #include <cstdint>
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace backend {
-
-class PackedValues;
 
 // An object's values by key, in one flat list kept sorted by key. A record holds a handful of keys
 // and the store hands them out already sorted, so a fetched record becomes one list instead of a
@@ -54,9 +53,9 @@ private:
     // Values set here, and every value once the packed ones are unpacked; sorted by key.
     mutable Entries m_entries;
     // Packed values for the keys that m_entries does not hold.
-    mutable std::unique_ptr<PackedValues> m_packed;
+    mutable std::optional<PackedValues> m_packed;
     // Packed values after unpacking, kept so that values found in them before stay valid.
-    mutable std::unique_ptr<PackedValues> m_unpacked;
+    mutable std::optional<PackedValues> m_unpacked;
 };
 
 } // namespace backend

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/KeyedValues.h"
+#include "backend/PackedMember.h"
 #include "backend/Value.h"
 
 #include <cstddef>
@@ -21,12 +22,7 @@ namespace backend {
 // deeper than any stored value) read as no values at all.
 class PackedValueReader {
 public:
-    // Where a member of the map stands in its bytes: its key, and its value's first byte.
-    struct Member {
-        std::uint32_t keyOffset = 0;
-        std::uint32_t keyLength = 0;
-        std::uint32_t valueOffset = 0;
-    };
+    using Member = PackedMember;
 
     static KeyedValues read(const std::vector<std::uint8_t>& packed);
     // The members that hold a value, in the order written, after checking the whole map as read()

@@ -1,23 +1,24 @@
 #include "backend/PackedValues.h"
 
+#include "backend/PackedValueReader.h"
+
 namespace backend {
 
-std::unique_ptr<PackedValues> PackedValues::index(std::vector<std::uint8_t>& packed) {
+std::optional<PackedValues> PackedValues::index(std::vector<std::uint8_t>& packed) {
     auto members = PackedValueReader::members(packed);
     if (!members)
-        return nullptr;
+        return std::nullopt;
     for (std::size_t i = 1; i < members->size(); ++i) {
         if (!(keyIn(packed, (*members)[i - 1]) < keyIn(packed, (*members)[i])))
-            return nullptr;
+            return std::nullopt;
     }
-    return std::unique_ptr<PackedValues>(new PackedValues(std::move(packed), std::move(*members)));
+    return PackedValues(std::move(packed), std::move(*members));
 }
 
-PackedValues::PackedValues(std::vector<std::uint8_t> packed, std::vector<PackedValueReader::Member> members)
+PackedValues::PackedValues(std::vector<std::uint8_t> packed, std::vector<PackedMember> members)
     : m_bytes(std::move(packed)), m_members(std::move(members)) {}
 
-std::string_view PackedValues::keyIn(const std::vector<std::uint8_t>& bytes,
-                                     const PackedValueReader::Member& member) {
+std::string_view PackedValues::keyIn(const std::vector<std::uint8_t>& bytes, const PackedMember& member) {
     return {reinterpret_cast<const char*>(bytes.data()) + member.keyOffset, member.keyLength};
 }
 

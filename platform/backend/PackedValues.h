@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backend/PackedValueReader.h"
+#include "backend/PackedMember.h"
 #include "backend/Value.h"
 
 #include <cstddef>
@@ -25,7 +25,7 @@ public:
     // Takes the bytes and indexes them; nothing, and the bytes left where they are, when they are
     // damaged (see PackedValueReader) or do not give their keys in strictly ascending order, as the
     // store writes them: such bytes are better read whole.
-    static std::unique_ptr<PackedValues> index(std::vector<std::uint8_t>& packed);
+    static std::optional<PackedValues> index(std::vector<std::uint8_t>& packed);
 
     // The key's value, decoded at its first look-up and kept as long as this object lives; null when
     // the record has no such key.
@@ -40,15 +40,14 @@ public:
 private:
     static constexpr std::size_t LinearSearchLimit = 24;
 
-    PackedValues(std::vector<std::uint8_t> packed, std::vector<PackedValueReader::Member> members);
+    PackedValues(std::vector<std::uint8_t> packed, std::vector<PackedMember> members);
     std::optional<std::size_t> memberIndex(std::string_view key) const;
     std::string_view keyAt(std::size_t index) const;
-    static std::string_view keyIn(const std::vector<std::uint8_t>& bytes,
-                                  const PackedValueReader::Member& member);
+    static std::string_view keyIn(const std::vector<std::uint8_t>& bytes, const PackedMember& member);
     Value decode(std::size_t index) const;
 
     std::vector<std::uint8_t> m_bytes;
-    std::vector<PackedValueReader::Member> m_members;
+    std::vector<PackedMember> m_members;
     // Decoded values by member, made at the first look-up of any key; a value never moves once made.
     mutable std::vector<std::unique_ptr<Value>> m_kept;
 };

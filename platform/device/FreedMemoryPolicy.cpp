@@ -10,6 +10,8 @@ void FreedMemoryPolicy::keepFreedMemoryForReuse() {
     // own; both are set, so that answers of a few megabytes are reused rather than mapped afresh.
     mallopt(M_TRIM_THRESHOLD, KeptBytesPerHeap);
     mallopt(M_MMAP_THRESHOLD, OwnMappingBytes);
+    // Only heaps made after this call are counted: the device calls it before its threads start.
+    mallopt(M_ARENA_MAX, Heaps);
 #endif
 }
 

@@ -8,6 +8,17 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace {
+
+// Equal, or stored alike: a number or date that is not a number is never equal to itself.
+bool same(const backend::Value& a, const backend::Value& b) {
+    using backend::ValueCoder;
+    return a == b || nlohmann::json::to_msgpack(ValueCoder::encode(a)) ==
+                         nlohmann::json::to_msgpack(ValueCoder::encode(b));
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> packed(data, data + size);
     auto whole = backend::PackedValueReader::read(packed);
@@ -15,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto lazy = backend::KeyedValues::unpackedWhenAskedFor(packed);
     for (auto& [key, value] : whole) {
         auto found = lazy.find(key);
-        if (!found || !(*found == value) || !(lazy.copyOf(key) == value))
+        auto copy = lazy.copyOf(key);
+        if (!found || !copy || !same(*found, value) || !same(*copy, value))
             __builtin_trap();
     }
     if (lazy.size() != whole.size())

@@ -74,20 +74,17 @@ std::optional<std::size_t> PackedValueReader::readMapHead() {
     if (m_next == m_end)
         return std::nullopt;
     std::uint8_t head = *m_next++;
+    auto sized = [&](auto size) -> std::optional<std::size_t> {
+        if (!readNumber(size))
+            return std::nullopt;
+        return size;
+    };
     if (head >= 0x80 && head <= 0x8f)
         return head & 0x0f;
-    if (head == 0xde) {
-        std::uint16_t members = 0;
-        if (!readNumber(members))
-            return std::nullopt;
-        return members;
-    }
-    if (head == 0xdf) {
-        std::uint32_t members = 0;
-        if (!readNumber(members))
-            return std::nullopt;
-        return members;
-    }
+    if (head == 0xde)
+        return sized(std::uint16_t());
+    if (head == 0xdf)
+        return sized(std::uint32_t());
     return std::nullopt; // the record's values must be a map
 }
 
@@ -95,32 +92,26 @@ bool PackedValueReader::readKeyLength(std::size_t& length) {
     if (m_next == m_end)
         return false;
     std::uint8_t head = *m_next++;
+    auto sized = [&](auto size) {
+        if (!readNumber(size))
+            return false;
+        length = size;
+        return true;
+    };
     if (head >= 0xa0 && head <= 0xbf) {
         length = head & 0x1f;
         return true;
     }
-    if (head == 0xd9) {
-        std::uint8_t size = 0;
-        if (!readNumber(size))
-            return false;
-        length = size;
-        return true;
+    switch (head) {
+    case 0xd9:
+        return sized(std::uint8_t());
+    case 0xda:
+        return sized(std::uint16_t());
+    case 0xdb:
+        return sized(std::uint32_t());
+    default:
+        return false; // keys are texts
     }
-    if (head == 0xda) {
-        std::uint16_t size = 0;
-        if (!readNumber(size))
-            return false;
-        length = size;
-        return true;
-    }
-    if (head == 0xdb) {
-        std::uint32_t size = 0;
-        if (!readNumber(size))
-            return false;
-        length = size;
-        return true;
-    }
-    return false; // keys are texts
 }
 
 template <typename Number>

@@ -36,7 +36,8 @@ public:
     KeyedValues& operator=(const KeyedValues& other);
     ~KeyedValues();
 
-    // Null when the key is absent; valid until the values change.
+    // Null when the key is absent; valid until the values change or are first listed (listing moves
+    // the values set here; a packed value found stays where it is).
     const Value* find(const std::string& key) const;
     // A copy of the key's value; a packed key is decoded for the copy alone and not kept.
     std::optional<Value> copyOf(const std::string& key) const;

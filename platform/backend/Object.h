@@ -43,8 +43,9 @@ public:
     // Nothing when the key is absent. A fetched record's keys are decoded when they are first asked
     // for: a copy (this and the typed reads below) decodes the key for itself and keeps nothing.
     std::optional<Value> objectForKey(const std::string& key) const;
-    // The value without a copy: null when the key is absent; valid until a key is set. A fetched key
-    // is decoded once and kept with the object (files and references, too, stay the same objects).
+    // The value without a copy: null when the key is absent; valid until a key is set or the values
+    // are first listed (allKeys(), values()). A fetched key is decoded once and kept with the object
+    // (files and references, too, stay the same objects).
     const Value* valueForKey(const std::string& key) const;
     // Returns false, and changes nothing, for a null file or object reference or a key the backend keeps
     // for itself ("objectId", "createdAt", "updatedAt", and on users "username", "password", "email",

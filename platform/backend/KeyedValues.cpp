@@ -63,14 +63,14 @@ const Value* KeyedValues::find(const std::string& key) const {
     auto found = std::lower_bound(m_entries.begin(), m_entries.end(), key, keyBefore);
     if (found != m_entries.end() && found->first == key)
         return &found->second;
-    return m_packed ? m_packed->find(key) : nullptr;
+    return m_packed && !m_unpacked ? m_packed->find(key) : nullptr;
 }
 
 std::optional<Value> KeyedValues::copyOf(const std::string& key) const {
     auto found = std::lower_bound(m_entries.begin(), m_entries.end(), key, keyBefore);
     if (found != m_entries.end() && found->first == key)
         return found->second;
-    return m_packed ? m_packed->copyOf(key) : std::nullopt;
+    return m_packed && !m_unpacked ? m_packed->copyOf(key) : std::nullopt;
 }
 
 void KeyedValues::set(const std::string& key, Value value) {
@@ -82,7 +82,7 @@ void KeyedValues::set(const std::string& key, Value value) {
 }
 
 void KeyedValues::unpackAll() const {
-    if (!m_packed)
+    if (!m_packed || m_unpacked)
         return;
     // Values set here lie over the packed ones of their keys.
     auto entries = m_packed->entries();
@@ -94,9 +94,7 @@ void KeyedValues::unpackAll() const {
             entries.emplace(found, std::move(entry));
     }
     m_entries = std::move(entries);
-    // Moving keeps the kept values where they are: each lives in its own allocation.
-    m_unpacked = std::move(m_packed);
-    m_packed.reset();
+    m_unpacked = true;
 }
 
 bool KeyedValues::empty() const {

@@ -53,10 +53,10 @@ private:
 
     // Values set here, and every value once the packed ones are unpacked; sorted by key.
     mutable Entries m_entries;
-    // Packed values for the keys that m_entries does not hold.
+    // Packed values for the keys that m_entries does not hold, until they are unpacked; kept after
+    // that, so that values found in them before stay valid.
     mutable std::optional<PackedValues> m_packed;
-    // Packed values after unpacking, kept so that values found in them before stay valid.
-    mutable std::optional<PackedValues> m_unpacked;
+    mutable bool m_unpacked = false;
 };
 
 } // namespace backend

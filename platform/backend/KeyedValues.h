@@ -4,7 +4,6 @@
 #include "backend/Value.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>

@@ -4,7 +4,6 @@
 #include "backend/ValueCoder.h"
 #include "backend/store/StoredValue.h"
 
-#include <bit>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -37,6 +36,9 @@ PackedValueReader::members(const std::vector<std::uint8_t>& packed) {
     // Every member takes at least two bytes, so a count the bytes cannot hold reserves nothing.
     if (*count <= packed.size() / 2)
         members.reserve(*count);
+    // Each value is checked to know that it is whole and whether it stands for a value at all,
+    // without making its texts and lists; it is read when its key is asked for.
+    reader.m_checkOnly = true;
     for (std::size_t i = 0; i < *count; ++i) {
         Member member;
         std::size_t length = 0;
@@ -47,10 +49,7 @@ PackedValueReader::members(const std::vector<std::uint8_t>& packed) {
         if (!reader.skip(length))
             return std::nullopt;
         member.valueOffset = offset(reader.m_next);
-        // The value is checked to know that it is whole and whether it stands for a value at all,
-        // without making its texts and lists; it is read when the key is asked for.
         std::optional<Value> value;
-        reader.m_checkOnly = true;
         auto item = reader.readItem(value, 1);
         if (item == Item::Failed)
             return std::nullopt;

@@ -1,14 +1,9 @@
 #include "model/SettingsFile.h"
 
+#include "foundation/AtomicFile.h"
 #include "foundation/Format.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -29,22 +24,6 @@ void reportMalformed(const Settings& settings, const std::filesystem::path& file
                                               "refuse requests.",
                                               name, file.string(), serviceOf(name)));
     }
-}
-
-bool writeAll(int descriptor, const std::string& text) {
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        auto written = ::write(descriptor, data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 Settings createFile(const std::filesystem::path& file, std::vector<std::string>& problems, bool& created) {
@@ -102,33 +81,9 @@ SettingsFile::Loaded SettingsFile::loadOrCreate(const std::filesystem::path& fil
 }
 
 bool SettingsFile::write(const std::filesystem::path& file, const Settings& settings, std::string& error) {
-    std::error_code folderError;
-    auto folder = file.parent_path();
-    if (!folder.empty()) {
-        std::filesystem::create_directories(folder, folderError);
-        if (folderError) {
-            error = folderError.message();
-            return false;
-        }
-    }
-    auto temporary = file;
-    temporary += ".tmp";
-    int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (descriptor < 0) {
-        error = std::strerror(errno);
+    if (auto failure = foundation::AtomicFile::write(file, settings.toJson().dump(4) + "\n")) {
+        error = failure.message();
         return false;
     }
-    // An old temporary file keeps its mode through O_CREAT; make sure it is the owner's only.
-    bool ok = ::fchmod(descriptor, S_IRUSR | S_IWUSR) == 0 &&
-              writeAll(descriptor, settings.toJson().dump(4) + "\n") && ::fsync(descriptor) == 0;
-    if (!ok)
-        error = std::strerror(errno);
-    ::close(descriptor);
-    if (ok && std::rename(temporary.c_str(), file.c_str()) != 0) {
-        error = std::strerror(errno);
-        ok = false;
-    }
-    if (!ok)
-        std::filesystem::remove(temporary, folderError);
-    return ok;
+    return true;
 }

@@ -6,6 +6,7 @@
 #include "device/Driver.h"
 #include "device/DriverError.h"
 #include "device/RecordingFeed.h"
+#include "device/TerminalText.h"
 #include "foundation/UserDefaults.h"
 #include "graphics/Image.h"
 #include "recorder/Recorder.h"
@@ -26,10 +27,6 @@ namespace {
 
 // An animation that outlives this in the interactive program is left running rather than waited for.
 constexpr double LongestAnimationWait = 10;
-
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
 
 std::size_t index(const ScriptCommand& command, std::size_t position) {
     return command.hasArgument(position) ? std::stoul(command.argument(position)) : 0;
@@ -102,7 +99,7 @@ std::string CommandRunner::run(const ScriptCommand& command) {
     };
     auto action = actions.find(command.name);
     if (action == actions.end())
-        throw DriverError(quoted(command.name) + " cannot be used here");
+        throw DriverError(TerminalText::quoted(command.name) + " cannot be used here");
     auto output = action->second(*this, m_device.driver(), command);
     finishAnimations();
     record(command);
@@ -117,18 +114,19 @@ void CommandRunner::expectNot(const std::string& text) const {
     auto& driver = m_device.driver();
     if (!driver.isVisible(text))
         return;
-    throw DriverError("Expected not to see " + quoted(text) + ", but it is visible. Visible:\n" +
-                      driver.describeScreen());
+    throw DriverError("Expected not to see " + TerminalText::quoted(text) +
+                      ", but it is visible. Visible:\n" + driver.describeScreen());
 }
 
 void CommandRunner::expectAlert(const std::string& title) const {
     auto& driver = m_device.driver();
     if (!driver.hasAlert())
-        throw DriverError("Expected the alert " + quoted(title) + ", but no alert is shown. Visible:\n" +
-                          driver.describeScreen());
+        throw DriverError("Expected the alert " + TerminalText::quoted(title) +
+                          ", but no alert is shown. Visible:\n" + driver.describeScreen());
     if (driver.alertTitle() != title)
-        throw DriverError("Expected the alert " + quoted(title) + ", but the alert shown is " +
-                          quoted(driver.alertTitle()) + " (" + quoted(driver.alertMessage()) + ")");
+        throw DriverError("Expected the alert " + TerminalText::quoted(title) + ", but the alert shown is " +
+                          TerminalText::quoted(driver.alertTitle()) + " (" +
+                          TerminalText::quoted(driver.alertMessage()) + ")");
 }
 
 void CommandRunner::expectLog(const std::string& text) const {
@@ -137,8 +135,8 @@ void CommandRunner::expectLog(const std::string& text) const {
     auto lines = m_log.lines();
     std::string seen;
     for (auto it = lines.size() > 5 ? lines.end() - 5 : lines.begin(); it != lines.end(); ++it)
-        seen += "  " + *it + "\n";
-    throw DriverError("Expected a log line containing " + quoted(text) +
+        seen += "  " + TerminalText::escaped(*it) + "\n";
+    throw DriverError("Expected a log line containing " + TerminalText::quoted(text) +
                       (lines.empty() ? std::string(", but nothing was logged") : ". Last lines:\n" + seen));
 }
 
@@ -176,14 +174,19 @@ void CommandRunner::copyPhoto(const std::string& file) {
         source = m_inputFolder / source;
     std::error_code error;
     if (!std::filesystem::is_regular_file(source, error))
-        throw DriverError("No picture file " + quoted(source.string()) + " to copy into the photo library");
+        throw DriverError("No picture file " + TerminalText::quoted(source.string()) +
+                          " to copy into the photo library");
     // The library would list a file that is no picture and fail only when it is picked.
     if (!graphics::Image::fromFile(source))
-        throw DriverError(quoted(source.string()) + " is not a picture the phone can read (PNG or JPEG)");
+        throw DriverError(TerminalText::quoted(source.string()) +
+                          " is not a picture the phone can read (PNG or JPEG)");
     auto target = m_device.photoLibraryFolder() / source.filename();
     std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
+    if (!error)
+        std::filesystem::permissions(
+            target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
     if (error)
-        throw DriverError("Cannot copy " + quoted(source.string()) +
+        throw DriverError("Cannot copy " + TerminalText::quoted(source.string()) +
                           " into the photo library: " + error.message());
 }
 
@@ -191,7 +194,7 @@ void CommandRunner::writeDefault(const std::string& key, const std::string& json
     auto& defaults = foundation::UserDefaults::standard();
     defaults.setObject(key, nlohmann::json::parse(json));
     if (!defaults.synchronize())
-        throw DriverError("Cannot write the user default " + quoted(key));
+        throw DriverError("Cannot write the user default " + TerminalText::quoted(key));
 }
 
 void CommandRunner::moveDevice(const std::string& latitude, const std::string& longitude) {

@@ -34,7 +34,9 @@ constexpr int MaximumSettleRounds = 10000;
 Device::Device(std::filesystem::path folder, Clock clock) : m_folder(std::move(folder)) {
     if (auto error = foundation::OwnerOnlyFolder::create(m_folder))
         throw std::filesystem::filesystem_error("The device folder cannot be made", m_folder, error);
-    std::filesystem::create_directories(photoLibraryFolder());
+    if (auto error = foundation::OwnerOnlyFolder::create(photoLibraryFolder()))
+        throw std::filesystem::filesystem_error("The photo library cannot be made", photoLibraryFolder(),
+                                                error);
     FreedMemoryPolicy::keepFreedMemoryForReuse();
     m_loop = clock == Clock::Manual
                  ? foundation::RunLoop::makeManual()

@@ -3,6 +3,7 @@
 #include "device/Device.h"
 #include "device/Renderer.h"
 #include "device/ScreenReader.h"
+#include "device/TerminalText.h"
 #include "ui/AlertController.h"
 #include "ui/Button.h"
 #include "ui/ImagePickerCameraViewController.h"
@@ -39,10 +40,6 @@ std::vector<std::string> characters(const std::string& text) {
         i += length;
     }
     return result;
-}
-
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
 }
 
 bool related(const ui::View& a, const ui::View& b) {
@@ -120,7 +117,7 @@ void Driver::tapElement(const Element& element, const std::string& description) 
     if (!hit || !related(*hit, *view)) {
         std::string cover = hit ? hit->className() : std::string("nothing");
         if (hit && !hit->elementText().empty())
-            cover += " " + quoted(hit->elementText());
+            cover += " " + TerminalText::quoted(hit->elementText());
         fail(description + " cannot be tapped: " + cover + " is over it");
     }
     window->sendTap(point);
@@ -131,9 +128,9 @@ void Driver::tap(const std::string& text) {
     auto reader = read();
     auto element = find(reader, text);
     if (!element)
-        fail("No visible element " + quoted(text));
+        fail("No visible element " + TerminalText::quoted(text));
     auto copy = *element;
-    tapElement(copy, quoted(text));
+    tapElement(copy, TerminalText::quoted(text));
 }
 
 void Driver::tapRow(std::size_t row, std::size_t section) {
@@ -216,7 +213,7 @@ std::shared_ptr<ui::ImagePickerController> Driver::imagePicker() const {
 void Driver::pickPhoto(const std::string& name) {
     auto picker = imagePicker();
     if (!picker)
-        fail("No image picker is shown to pick the photo " + quoted(name));
+        fail("No image picker is shown to pick the photo " + TerminalText::quoted(name));
     auto library =
         std::dynamic_pointer_cast<ui::ImagePickerLibraryViewController>(picker->topViewController());
     if (!library)
@@ -224,10 +221,10 @@ void Driver::pickPhoto(const std::string& name) {
     const auto& names = library->photoNames();
     auto found = std::find(names.begin(), names.end(), name);
     if (found == names.end())
-        fail("The photo library has no photo " + quoted(name));
+        fail("The photo library has no photo " + TerminalText::quoted(name));
     auto cell = library->tableView()->revealRow(static_cast<std::size_t>(found - names.begin()), 0);
     m_device.settle();
-    tapView(cell, "the photo " + quoted(name));
+    tapView(cell, "the photo " + TerminalText::quoted(name));
     if (std::dynamic_pointer_cast<ui::ImagePickerEditViewController>(picker->topViewController()))
         tap("Choose");
 }
@@ -248,7 +245,7 @@ void Driver::type(const std::string& text) {
     for (const auto& character : characters(text)) {
         auto input = std::dynamic_pointer_cast<ui::TextInput>(window->firstResponder());
         if (!input)
-            fail("Nothing is being edited to type " + quoted(text) + " into");
+            fail("Nothing is being edited to type " + TerminalText::quoted(text) + " into");
         if (character == "\n")
             input->pressReturn();
         else
@@ -298,7 +295,7 @@ void Driver::swipe(ui::SwipeDirection direction, const std::string& target) {
         auto reader = read();
         auto element = find(reader, target);
         if (!element)
-            fail("No visible element " + quoted(target) + " to swipe on");
+            fail("No visible element " + TerminalText::quoted(target) + " to swipe on");
         point = element->frame.center();
     }
     window->sendSwipe(direction, point);
@@ -322,11 +319,11 @@ void Driver::selectTab(const std::string& title) {
     for (const auto& element : reader.elements()) {
         if (element.kind == "tab" && element.text == title) {
             auto copy = element;
-            tapElement(copy, "the tab " + quoted(title));
+            tapElement(copy, "the tab " + TerminalText::quoted(title));
             return;
         }
     }
-    fail("No tab " + quoted(title));
+    fail("No tab " + TerminalText::quoted(title));
 }
 
 std::shared_ptr<ui::AlertController> Driver::alert() const {
@@ -367,7 +364,7 @@ std::vector<std::string> Driver::alertActions() const {
 void Driver::tapAlertAction(const std::string& title) {
     auto alert = this->alert();
     if (!alert)
-        fail("No alert is shown to tap " + quoted(title));
+        fail("No alert is shown to tap " + TerminalText::quoted(title));
     auto reader = read();
     for (const auto& button : alert->actionButtons()) {
         if (button->currentTitle() != title)
@@ -375,12 +372,13 @@ void Driver::tapAlertAction(const std::string& title) {
         for (const auto& element : reader.elements()) {
             if (element.view.lock() == button) {
                 auto copy = element;
-                tapElement(copy, "the alert action " + quoted(title));
+                tapElement(copy, "the alert action " + TerminalText::quoted(title));
                 return;
             }
         }
     }
-    fail("The alert " + quoted(alert->title()) + " has no action " + quoted(title));
+    fail("The alert " + TerminalText::quoted(alert->title()) + " has no action " +
+         TerminalText::quoted(title));
 }
 
 void Driver::wait(double seconds) {
@@ -396,7 +394,7 @@ std::string Driver::describeScreen() const {
 
 void Driver::screenshot(const std::string& path) const {
     if (!Renderer(Device::Scale).writePng(*window(), path))
-        fail("Cannot save a screenshot to " + quoted(path));
+        fail("Cannot save a screenshot to " + TerminalText::quoted(path));
 }
 
 bool Driver::isVisible(const std::string& text) const {
@@ -409,7 +407,7 @@ bool Driver::isVisible(const std::string& text) const {
 
 void Driver::expect(const std::string& text) const {
     if (!isVisible(text))
-        fail("Expected to see " + quoted(text));
+        fail("Expected to see " + TerminalText::quoted(text));
 }
 
 std::vector<Element> Driver::visibleElements() const {
@@ -420,7 +418,7 @@ std::shared_ptr<ui::View> Driver::findView(const std::string& name) const {
     auto reader = read();
     auto element = find(reader, name);
     if (!element)
-        fail("No visible view " + quoted(name));
+        fail("No visible view " + TerminalText::quoted(name));
     return element->view.lock();
 }
 

@@ -1,14 +1,16 @@
 #include "device/Element.h"
 
+#include "device/TerminalText.h"
+
 namespace device {
 
 std::string Element::describe() const {
     std::string line = kind + ": ";
     if (text.empty() && !hint.empty())
-        return line + "(" + hint + ")";
+        return line + "(" + TerminalText::escaped(hint) + ")";
     if (text.empty() && !accessibilityLabel.empty())
-        return line + "[" + accessibilityLabel + "]";
-    return line + text;
+        return line + "[" + TerminalText::escaped(accessibilityLabel) + "]";
+    return line + TerminalText::escaped(text);
 }
 
 } // namespace device

@@ -4,6 +4,7 @@
 #include "device/RenderCanvas.h"
 #include "device/RenderContent.h"
 #include "foundation/Log.h"
+#include "foundation/OwnerOnlyFile.h"
 #include "foundation/RunLoop.h"
 #include "graphics/TextLayout.h"
 #include "ui/Application.h"
@@ -12,7 +13,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 namespace device {
 
@@ -67,10 +67,9 @@ void Renderer::draw(cairo_t* cairo, const ui::Window& window, double time) const
 
 bool Renderer::writePng(const ui::Window& window, const std::filesystem::path& path) const {
     std::vector<std::uint8_t> png = render(window)->pngData();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    out.close();
-    if (png.empty() || !out) {
+    // A screenshot shows the student's messages: it is the owner's only.
+    if (png.empty() ||
+        foundation::OwnerOnlyFile::write(path, {reinterpret_cast<const char*>(png.data()), png.size()})) {
         foundation::Log::format("Screenshot: cannot write %@.", path.string());
         return false;
     }

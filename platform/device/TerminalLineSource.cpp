@@ -1,6 +1,7 @@
 #include "device/TerminalLineSource.h"
 
 #include "device/ScriptParser.h"
+#include "foundation/OwnerOnlyFolder.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -61,8 +62,7 @@ TerminalLineSource::~TerminalLineSource() {
         rl_restore_prompt();
     }
     rl_callback_handler_remove();
-    std::error_code error;
-    std::filesystem::create_directories(m_historyFile.parent_path(), error);
+    foundation::OwnerOnlyFolder::create(m_historyFile.parent_path());
     write_history(m_historyFile.c_str());
     if (activeSource() == this)
         activeSource() = nullptr;

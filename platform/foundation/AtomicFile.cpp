@@ -1,5 +1,7 @@
 #include "foundation/AtomicFile.h"
 
+#include "foundation/OwnerOnlyFolder.h"
+
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -37,8 +39,8 @@ void syncDirectory(const fs::path& directory) {
 std::error_code AtomicFile::write(const fs::path& file, const std::string& bytes) {
     static std::atomic<unsigned> sequence = 0;
     auto folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    std::error_code ignored;
-    fs::create_directories(folder, ignored);
+    if (auto error = OwnerOnlyFolder::create(folder))
+        return error;
     fs::path temporary = file;
     temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(sequence++);
 

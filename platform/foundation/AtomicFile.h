@@ -8,7 +8,7 @@ namespace foundation {
 
 // Replaces a file's contents so that a crash or power cut leaves either the old file or the new one,
 // never a mix: a temporary file readable by its owner only, flushed, renamed over the old one, and the
-// folder flushed so that the rename itself lasts. The folder is made when missing.
+// folder flushed so that the rename itself lasts. A missing folder is made readable by its owner only.
 class AtomicFile {
 public:
     // Nothing on success; otherwise why the old file (if any) was left as it was.

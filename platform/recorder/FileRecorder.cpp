@@ -2,6 +2,8 @@
 
 #include "foundation/ClassRegistry.h"
 #include "foundation/Log.h"
+#include "foundation/OwnerOnlyFile.h"
+#include "foundation/OwnerOnlyFolder.h"
 #include "foundation/RunLoop.h"
 #include "recorder/Recorder.h"
 
@@ -97,15 +99,16 @@ std::filesystem::path FileRecorder::nextRecordingFolder() const {
 void FileRecorder::startRecording() {
     if (isRecording())
         return;
-    std::error_code error;
-    std::filesystem::create_directories(m_directory, error);
+    // Recordings hold screenshots of the student's messages: folders and files are the owner's only.
+    auto error = foundation::OwnerOnlyFolder::create(m_directory);
     auto folder = nextRecordingFolder();
-    if (error || !std::filesystem::create_directory(folder, error)) {
+    if (error || foundation::OwnerOnlyFolder::create(folder)) {
         fail("cannot make a recording folder in " + m_directory.string());
         return;
     }
-    m_events.open(folder / "events.log", std::ios::out | std::ios::trunc);
-    if (!m_events) {
+    if (!foundation::OwnerOnlyFile::prepare(folder / "events.log"))
+        m_events.open(folder / "events.log", std::ios::out | std::ios::trunc);
+    if (!m_events.is_open() || !m_events) {
         fail("cannot write " + (folder / "events.log").string());
         return;
     }
@@ -132,10 +135,8 @@ void FileRecorder::recordScreen(const std::vector<std::uint8_t>& pngBytes) {
     if (!isRecording() || pngBytes.empty() || pngBytes == m_lastScreen)
         return;
     std::string name = numbered("screen-%04zu.png", ++m_screenCount);
-    std::ofstream file(*m_folder / name, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(pngBytes.data()), static_cast<std::streamsize>(pngBytes.size()));
-    file.close();
-    if (!file) {
+    if (foundation::OwnerOnlyFile::write(*m_folder / name,
+                                         {reinterpret_cast<const char*>(pngBytes.data()), pngBytes.size()})) {
         fail("cannot write " + (*m_folder / name).string());
         return;
     }

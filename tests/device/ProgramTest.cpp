@@ -14,9 +14,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -351,6 +353,40 @@ TEST_F(ProgramTest, WithRecordTheRecorderGetsTheCommandsAndScreensBetweenTwoShak
     EXPECT_EQ(text.find("secret"), std::string::npos) << "typed text stays out of the recording";
     EXPECT_EQ(text.find("Details"), std::string::npos) << "the second shake ended the recording";
     EXPECT_TRUE(std::filesystem::exists(recording / "screen-0001.png"));
+}
+
+TEST_F(ProgramTest, EveryFolderAndFileTheProgramMakesIsReadableByItsOwnerOnly) {
+    entry = [](int argc, char** argv) {
+        recorder::Recorder::setupWithAppToken("A1b2C3d4E5f6G7h8J");
+        recorder::Recorder::setShakeToRecord(true);
+        return sampleEntry(argc, argv);
+    };
+    ASSERT_EQ(runScript("launch\nshot " + (folder / "picture.png").string() + "\n"), 0) << errors.str();
+    std::filesystem::permissions(folder / "picture.png", std::filesystem::perms(0644));
+    auto script = writeScript("photo picture.png\n"
+                              "defaults greeting \"hello\"\n"
+                              "launch\nshake\ntap New note\nshake\n"
+                              "shot " +
+                              (folder / "screen.png").string() + "\n");
+    ASSERT_EQ(run({"--record", (folder / "recordings" / "mine").string(), "--script", script.string()}), 0)
+        << errors.str();
+
+    std::vector<std::filesystem::path> made;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+        auto name = entry.path().filename();
+        if (name != "picture.png" || entry.path().parent_path() != folder.path())
+            made.push_back(entry.path());
+    }
+    for (const auto& expected : {folder / "device" / "Photos" / "picture.png", folder / "screen.png",
+                                 folder / "recordings" / "mine" / "recording-001" / "screen-0001.png"})
+        EXPECT_NE(std::find(made.begin(), made.end(), expected), made.end()) << expected;
+    for (const auto& path : made) {
+        if (path.extension() == ".script")
+            continue;
+        struct stat status {};
+        ASSERT_EQ(::stat(path.c_str(), &status), 0) << path;
+        EXPECT_EQ(status.st_mode & 0777, S_ISDIR(status.st_mode) ? 0700u : 0600u) << path;
+    }
 }
 
 TEST(ProgramOptionsTest, TheWindowOpensWhereThereIsADisplayUnlessAScriptOrNoWindowSaysOtherwise) {

@@ -100,7 +100,12 @@ TEST_F(SettingsFileTest, FirstRunWritesFreshValuesReadableOnlyByTheOwner) {
     struct stat status {};
     ASSERT_EQ(::stat(file.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
-    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+    for (const auto& made : {file.parent_path(), file.parent_path().parent_path()}) {
+        ASSERT_EQ(::stat(made.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0700u) << made;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1)
+        << "no temporary file is left";
 
     auto again = SettingsFile::loadOrCreate(file);
     EXPECT_FALSE(again.created);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace foundation {
+
+// Files that hold a user's private data (screenshots of their messages, recordings, their photos),
+// made readable by their owner only from the moment they exist; a file already there is narrowed.
+class OwnerOnlyFile {
+public:
+    // Replaces the file's contents. Nothing on success, otherwise why not.
+    static std::error_code write(const std::filesystem::path& file, std::string_view bytes);
+    // Makes an existing file, or an empty new one, the owner's only, so that a stream can then write it.
+    static std::error_code prepare(const std::filesystem::path& file);
+};
+
+} // namespace foundation

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <numeric>
 #include <regex>
@@ -92,6 +94,42 @@ TEST_F(ShippedCatalogue, ListsTheWellKnownClassesAndSearchesToTheBrowseTitles) {
     }
     for (const auto& entry : list->classArr())
         ASSERT_FALSE(foundation::Text::containsIgnoringCaseAndDiacritics(entry, "zzz")) << entry;
+}
+
+// The project's own texts that name classes: the README, the scenarios that draw its pictures and the
+// scenarios that run as tests. A student must be able to add every class they show.
+std::vector<std::filesystem::path> filesNamingClasses() {
+    const auto root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    std::vector<std::filesystem::path> files{root / "README.md"};
+    for (const auto& folder : {root / "docs" / "screens", root / "tests" / "scenarios"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            auto extension = entry.path().extension();
+            if (extension == ".script" || extension == ".commands")
+                files.push_back(entry.path());
+        }
+    }
+    return files;
+}
+
+TEST_F(ShippedCatalogue, ListsEveryClassTheProjectsPicturesAndScenariosUse) {
+    std::set<std::string> titles;
+    for (const auto& subject : list->subjectArr())
+        for (const auto& code : list->subjectCodeMap().at(subject))
+            titles.insert(subject + " " + code);
+
+    const std::regex classTitle("\\b[A-Z]{2,5} [0-9]{3}[A-Z]?\\b");
+    std::set<std::string> named;
+    for (const auto& file : filesNamingClasses()) {
+        std::ifstream stream(file);
+        ASSERT_TRUE(stream) << file;
+        std::string text((std::istreambuf_iterator<char>(stream)), {});
+        for (std::sregex_iterator match(text.begin(), text.end(), classTitle), end; match != end; ++match) {
+            named.insert(match->str());
+            EXPECT_TRUE(titles.count(match->str())) << match->str() << " in " << file.string();
+        }
+    }
+    for (const char* title : {"BIO 180", "CHEM 142", "MATH 126", "ART 101", "CSE 142"})
+        EXPECT_TRUE(named.count(title)) << title << " is no longer named: the files searched moved?";
 }
 
 } // namespace

@@ -163,6 +163,85 @@ bool fits(AxisState& state, const Equation& equation, double currentLength) {
     return true;
 }
 
+bool hasTwoPositions(const AxisState& state) {
+    for (std::size_t i = 0; i < state.positions.size(); ++i) {
+        for (std::size_t j = i + 1; j < state.positions.size(); ++j) {
+            if (state.positions[i].first != state.positions[j].first)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Which edge of its axis a plain edge attribute names: 0 the leading edge, 1 the trailing one.
+std::optional<double> edgeOf(LayoutAttribute attribute, Axis axis) {
+    auto form = formOf(attribute);
+    if (!form || form->axis != axis || form->isSize || form->margin != 0 || form->fraction == 0.5)
+        return std::nullopt;
+    return form->fraction;
+}
+
+// What one subview asks of its container's length along the axis: the gaps its constraints leave at
+// both edges plus its fixed size. Nothing when it is not pinned to both edges with a fixed size.
+std::optional<double> lengthAround(const View& container, const View& subview, Axis axis) {
+    std::optional<double> leadingGap, trailingGap, size;
+    auto consider = [&](const LayoutConstraint& constraint) {
+        if (!constraint.isActive() || constraint.multiplier() != 1)
+            return;
+        auto first = constraint.firstItem();
+        auto second = constraint.secondItem();
+        if (first.get() == &subview && !second) {
+            auto form = formOf(constraint.firstAttribute());
+            if (form && form->axis == axis && form->isSize)
+                size = constraint.constant();
+            return;
+        }
+        auto firstEdge = edgeOf(constraint.firstAttribute(), axis);
+        if (!firstEdge || firstEdge != edgeOf(constraint.secondAttribute(), axis))
+            return;
+        // subview.edge = container.edge + constant, or the same written the other way round.
+        double offset = 0;
+        if (first.get() == &subview && second.get() == &container)
+            offset = constraint.constant();
+        else if (first.get() == &container && second.get() == &subview)
+            offset = -constraint.constant();
+        else
+            return;
+        if (*firstEdge == 0)
+            leadingGap = offset;
+        else
+            trailingGap = -offset;
+    };
+    for (const auto& constraint : container.constraints())
+        consider(*constraint);
+    for (const auto& constraint : subview.constraints())
+        consider(*constraint);
+    if (!leadingGap || !trailingGap || !size)
+        return std::nullopt;
+    return *leadingGap + *size + *trailingGap;
+}
+
+// The length that holds every subview pinned to both edges of the axis with a fixed size.
+std::optional<double> fittingLength(const View& container, Axis axis) {
+    std::optional<double> longest;
+    for (const auto& subview : container.subviews()) {
+        if (subview->translatesAutoresizingMaskIntoConstraints())
+            continue;
+        if (auto length = lengthAround(container, *subview, axis))
+            longest = std::max(longest.value_or(*length), *length);
+    }
+    return longest;
+}
+
+// An axis placed by one position and sized by nothing takes its length from the subviews (a bar that
+// grows with its input); without such subviews the item keeps its size.
+void fitToSubviews(AxisState& state, const View& item, Axis axis) {
+    if (state.size || state.positions.empty() || hasTwoPositions(state))
+        return;
+    if (auto length = fittingLength(item, axis))
+        state.size = *length;
+}
+
 void resolveAxis(const AxisState& state, double& origin, double& length, double intrinsicLength) {
     if (state.size)
         length = *state.size;
@@ -300,6 +379,8 @@ void LayoutSolver::solveLevel(View& container) {
                                             constraint->description());
                 }
             }
+            fitToSubviews(horizontal, view, Axis::Horizontal);
+            fitToSubviews(vertical, view, Axis::Vertical);
             auto frame = view.frame();
             auto intrinsic = view.intrinsicContentSize();
             double x = frame.minX(), width = frame.width(), y = frame.minY(), height = frame.height();

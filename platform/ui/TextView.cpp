@@ -9,6 +9,8 @@
 #include "ui/TextEditing.h"
 #include "ui/Window.h"
 
+#include <algorithm>
+
 namespace ui {
 
 TextView::TextView() : StyledText(graphics::Font("HelveticaNeue", 12)) {
@@ -34,19 +36,55 @@ Appearance& TextView::appearance() {
 void TextView::setText(const std::string& text) {
     StyledText::setText(text);
     m_selection.reset();
+    followText();
 }
 
 graphics::TextStyle TextView::textStyle() const {
     return baseTextStyle();
 }
 
+double TextView::textWidth(double viewWidth) const {
+    return std::max(1.0, viewWidth - m_textContainerInset.left - m_textContainerInset.right -
+                             2 * LineFragmentPadding);
+}
+
 graphics::Size TextView::sizeThatFits(graphics::Size size) const {
-    double textWidth =
-        size.width - m_textContainerInset.left - m_textContainerInset.right - 2 * LineFragmentPadding;
-    auto fitted = graphics::TextLayout::sizeThatFits(text(), textStyle(), std::max(1.0, textWidth));
+    auto fitted = graphics::TextLayout::sizeThatFits(text(), textStyle(), textWidth(size.width));
     // The width the text takes (its widest line), not the width offered: a short chat bubble is narrow.
     return {fitted.width + m_textContainerInset.left + m_textContainerInset.right + 2 * LineFragmentPadding,
             fitted.height + m_textContainerInset.top + m_textContainerInset.bottom};
+}
+
+graphics::Rect TextView::caretRect() const {
+    auto selection = selectedRange();
+    auto end = foundation::Text::utf8OffsetOfUtf16(text(), selection.location + selection.length);
+    auto caret = graphics::TextLayout::insertionPointAfter(text().substr(0, end), textStyle(),
+                                                           textWidth(bounds().width()));
+    return {m_textContainerInset.left + LineFragmentPadding + caret.x(), m_textContainerInset.top + caret.y(),
+            0, caret.height()};
+}
+
+void TextView::followText() {
+    if (!m_followsText)
+        return;
+    auto size = bounds().size;
+    setContentSize({size.width, sizeThatFits({size.width, 0}).height});
+    auto offset = contentOffset();
+    double target = offset.y;
+    if (m_editing) {
+        auto caret = caretRect();
+        double bottom = caret.maxY() + m_textContainerInset.bottom;
+        if (bottom > target + size.height)
+            target = bottom - size.height;
+        target = std::min(target, caret.minY() - m_textContainerInset.top);
+    }
+    target = std::clamp(target, minimumContentOffset().y, maximumContentOffset().y);
+    setContentOffset({offset.x, target});
+}
+
+void TextView::boundsSizeDidChange() {
+    ScrollView::boundsSizeDidChange();
+    followText();
 }
 
 bool TextView::canBecomeFirstResponder() const {
@@ -65,7 +103,9 @@ bool TextView::becomeFirstResponder() {
     if (!window->takeFirstResponder(self))
         return false;
     m_editing = true;
+    m_followsText = true;
     m_selection.reset();
+    followText();
     if (auto delegate = this->delegate())
         delegate->textViewDidBeginEditing(self);
     foundation::NotificationCenter::defaultCenter().post(TextDidBeginEditingNotification, self);
@@ -113,6 +153,7 @@ bool TextView::replaceText(TextRange range, const std::string& replacement) {
         return false;
     storeText(foundation::Text::replacingUtf16Range(text(), range.location, range.length, replacement));
     m_selection = TextRange{range.location + foundation::Text::utf16Length(replacement), 0};
+    followText();
     if (auto delegate = this->delegate())
         delegate->textViewDidChange(self);
     foundation::NotificationCenter::defaultCenter().post(TextDidChangeNotification, self);

@@ -50,6 +50,9 @@ public:
     // The size the text needs when it wraps at the given width, height unbounded: its widest line and
     // its lines' height, insets and padding included. Narrower than the given width for short text.
     graphics::Size sizeThatFits(graphics::Size size) const override;
+    // Where the insertion point stands, in content coordinates: after the selection, on its line. Its
+    // width is 0.
+    graphics::Rect caretRect() const;
 
     bool canBecomeFirstResponder() const override;
     bool becomeFirstResponder() override;
@@ -70,14 +73,24 @@ protected:
     bool replaceText(TextRange range, const std::string& replacement) override;
     bool resignEditing(bool force) override;
     bool applyProperty(const std::string& name, const nlohmann::json& value, const Coder& coder) override;
+    void boundsSizeDidChange() override;
 
 private:
+    // The width the text wraps at in a view of that width.
+    double textWidth(double viewWidth) const;
+    // Once editing has begun, keeps the content size with the text and the offset within it, and while
+    // editing scrolls the least distance that shows the caret's line with the insets around it, as a
+    // phone's text view does. Only what is shown moves. Text views never edited (chat bubbles) are not
+    // measured for it.
+    void followText();
+
     bool m_editable = true;
     ReturnKeyType m_returnKeyType = ReturnKeyType::Default;
     KeyboardType m_keyboardType = KeyboardType::Default;
     graphics::EdgeInsets m_textContainerInset{8, 0, 8, 0};
     std::optional<TextRange> m_selection;
     bool m_editing = false;
+    bool m_followsText = false;
     std::weak_ptr<TextViewDelegate> m_delegate;
 };
 

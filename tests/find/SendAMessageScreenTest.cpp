@@ -2,6 +2,7 @@
 // show it: first with a delegate that only records what it is handed, then with the find screen itself.
 
 #include "FindScreenFixture.h"
+#include "support/CaretLine.h"
 
 #include "home/FindTavrinsViewController.h"
 #include "messaging/MessageData.h"
@@ -132,6 +133,23 @@ TEST_F(SendAMessageScreenTest, TheReturnKeyEndsEditingAndPastedLineBreaksStay) {
     screen->messageTextView()->insertText("\nat 5\n");
     find.settle();
     EXPECT_EQ(screen->messageTextView()->text(), "see you\nat 5\n");
+}
+
+TEST_F(SendAMessageScreenTest, ALongMessageKeepsTheLineBeingTypedInViewAndIsHandedOverWhole) {
+    auto screen = present(recorder);
+    auto input = screen->messageTextView();
+    find.driver().tap("#messageTextView");
+    std::string text;
+    for (int sentence = 1; sentence <= 10; ++sentence)
+        text += "Sentence " + std::to_string(sentence) + " of a long note about the lab report. ";
+    find.driver().type(text);
+    EXPECT_GT(input->contentOffset().y, 0);
+    EXPECT_TRUE(caretLineIsShown(*input));
+
+    find.driver().tap("Send");
+    find.driver().tapAlertAction("OK");
+    ASSERT_EQ(recorder->handOvers.size(), 1u);
+    EXPECT_EQ(recorder->handOvers.front().message, text) << "only what is shown scrolls";
 }
 
 TEST_F(SendAMessageScreenTest, TheFormShrinksForTheKeyboardWhileTallerThan300) {

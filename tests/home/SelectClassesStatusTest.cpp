@@ -3,6 +3,7 @@
 // return key, a changed or cleared status, and taps while editing.
 
 #include "HomeScreenFixture.h"
+#include "support/CaretLine.h"
 
 #include "home/EnrolledClass.h"
 #include "home/SelectClassesSelectedWithTextFieldTableViewCell.h"
@@ -240,6 +241,19 @@ TEST_F(SelectClassesStatusTest, AStatusHoldsFortyUtf16Units) {
     EXPECT_EQ(field->text(), repeated("x", 40));
     home.driver().pressReturn();
     EXPECT_EQ(published(UserKeys::statuses), Json::array({repeated("x", 40)}));
+}
+
+TEST_F(SelectClassesStatusTest, AStatusOnTwoLinesStaysWhollyShownWhileTyped) {
+    home.driver().tapRow(0);
+    auto field = home.editedStatusField();
+    ASSERT_NE(field, nullptr);
+    // Forty wide letters, the longest a status gets: two lines, the caret on the second.
+    const std::string status = "WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW WWWWWWW";
+    home.driver().type(status);
+    EXPECT_TRUE(caretLineIsShown(*field));
+    EXPECT_LE(field->contentOffset().y, field->textContainerInset().top) << "the first line stays whole";
+    home.driver().pressReturn();
+    EXPECT_EQ(published(UserKeys::statuses), Json::array({status})) << "only what is shown scrolls";
 }
 
 TEST_F(SelectClassesStatusTest, IsAcceptableTextLengthBelowFortyOne) {

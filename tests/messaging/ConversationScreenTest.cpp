@@ -12,6 +12,7 @@
 #include "model/User.h"
 #include "shell/AppDelegate.h"
 #include "shell/tvTabBarController.h"
+#include "support/CaretLine.h"
 #include "support/ConversationBeganListener.h"
 
 #include "backend/Object.h"
@@ -189,6 +190,74 @@ TEST_F(ConversationScreenTest, TheInputGrowsToNinetyAndShrinksBackAndKeepsItsHei
     messaging.driver().tap("Send");
     EXPECT_EQ(screen->messageTextView()->text(), "");
     EXPECT_EQ(height->constant(), grown) << "setting the text in code keeps the grown height";
+}
+
+TEST_F(ConversationScreenTest, TheBarHoldsItsInputAtEveryHeightAndTheLastBubbleStaysAboveIt) {
+    std::vector<std::shared_ptr<Message>> thread;
+    for (int i = 0; i < 12; ++i)
+        thread.push_back(Message::createWithUserMessage(nullptr, "message " + std::to_string(i)));
+    auto screen = open(MessagingFixture::partner("ana", "Ana"), thread);
+    auto onScreen = [](const ui::View& view) {
+        return view.convertRectToView(view.bounds(), nullptr);
+    };
+    auto expectTheBarHoldsTheInput = [&](double inputHeight) {
+        auto input = onScreen(*screen->messageTextView());
+        auto bar = onScreen(*screen->messageView());
+        EXPECT_NEAR(input.height(), inputHeight, 0.001);
+        EXPECT_NEAR(input.minY() - bar.minY(), 6.5, 0.001) << "the input stands inside the bar";
+        EXPECT_NEAR(bar.maxY() - input.maxY(), 6.5, 0.001);
+        EXPECT_NEAR(bar.maxY(), 667 - ui::Keyboard::Height, 0.001) << "the bar stays on the keyboard";
+        auto table = screen->tableView();
+        auto lastRow = screen->currentConversation().size() - 1;
+        auto last = table->convertRectToView(table->rectForRowAtIndexPath({lastRow, 0}), nullptr);
+        EXPECT_NEAR(last.maxY(), bar.minY(), 0.5) << "the last bubble ends where the bar begins";
+    };
+    messaging.driver().tap("#messageTextView");
+    expectTheBarHoldsTheInput(30);
+
+    struct Case {
+        std::string text;
+        bool capped;
+    };
+    // Growing and shrinking again, in turn.
+    for (const auto& [text, capped] : std::vector<Case>{
+             {"two\nlines", false}, {"1\n2\n3\n4\n5\n6\n7\n8", true}, {"one", false}, {"1\n2\n3", false}}) {
+        SCOPED_TRACE(text);
+        messaging.driver().clear();
+        messaging.driver().type(text);
+        double height = screen->messageTextViewHeightConstraint()->constant();
+        EXPECT_EQ(height == 90, capped);
+        expectTheBarHoldsTheInput(height);
+    }
+    // After a send the empty input keeps its grown height until the next edit; the bar keeps holding it.
+    double grown = screen->messageTextViewHeightConstraint()->constant();
+    messaging.driver().tap("Send");
+    EXPECT_EQ(screen->messageTextView()->text(), "");
+    expectTheBarHoldsTheInput(grown);
+}
+
+TEST_F(ConversationScreenTest, TheInputAtItsCapKeepsTheLineBeingTypedInView) {
+    auto screen = open(MessagingFixture::partner("ana", "Ana"));
+    auto input = screen->messageTextView();
+    messaging.driver().tap("#messageTextView");
+    const std::string text = "1\n2\n3\n4\n5\n6\n7\n8";
+    messaging.driver().type(text);
+    EXPECT_EQ(screen->messageTextViewHeightConstraint()->constant(), 90);
+    EXPECT_GT(input->contentOffset().y, 0);
+    EXPECT_TRUE(caretLineIsShown(*input));
+    EXPECT_EQ(input->text(), text) << "only what is shown scrolls";
+
+    // Back under the cap, the whole text shows from its top.
+    messaging.driver().backspace(10);
+    EXPECT_EQ(input->text(), "1\n2\n3");
+    EXPECT_EQ(input->contentOffset().y, 0);
+    EXPECT_TRUE(caretLineIsShown(*input));
+
+    // The empty input after a send shows its first line, at the height it had.
+    messaging.driver().type("\n4\n5\n6\n7");
+    messaging.driver().tap("Send");
+    EXPECT_EQ(input->contentOffset().y, 0);
+    EXPECT_EQ(input->frame().height(), 90);
 }
 
 TEST_F(ConversationScreenTest, TheKeyboardMovesTheInsetsAndTheBarUntilHideKeyboard) {

@@ -56,6 +56,47 @@ TEST(LayoutTest, AConstraintWhoseFirstItemIsTheSuperviewMovesTheSubview) {
     EXPECT_EQ(bar->frame().maxY(), 667 - 216);
 }
 
+TEST(LayoutTest, AViewPlacedByOneEdgeTakesItsHeightFromASubviewPinnedToBothEdges) {
+    // A message bar on the bottom edge holds its input, 6.5 points inside it above and below; a button
+    // pinned to the bar's bottom only has no say in the bar's height.
+    foundation::LogCapture log;
+    auto view = ui::View::create({0, 0, 375, 667});
+    auto bar = ui::View::create({0, 0, 375, 43});
+    auto input = ui::View::create({8, 6.5, 301, 30});
+    auto button = ui::View::create({317, 6.5, 50, 30});
+    for (const auto& item : {bar, input, button})
+        item->setTranslatesAutoresizingMaskIntoConstraints(false);
+    view->addSubview(bar);
+    bar->addSubview(input);
+    bar->addSubview(button);
+    view->addConstraint(constraint(view, LayoutAttribute::Bottom, bar, LayoutAttribute::Bottom, 49));
+    view->addConstraint(constraint(bar, LayoutAttribute::Left, view, LayoutAttribute::Left, 0));
+    view->addConstraint(constraint(bar, LayoutAttribute::Right, view, LayoutAttribute::Right, 0));
+    bar->addConstraint(constraint(input, LayoutAttribute::Top, bar, LayoutAttribute::Top, 6.5));
+    bar->addConstraint(constraint(bar, LayoutAttribute::Bottom, input, LayoutAttribute::Bottom, 6.5));
+    auto height = constraint(input, LayoutAttribute::Height, nullptr, LayoutAttribute::NotAnAttribute, 30);
+    bar->addConstraint(height);
+    bar->addConstraint(constraint(button, LayoutAttribute::Bottom, bar, LayoutAttribute::Bottom, -6.5));
+    bar->addConstraint(
+        constraint(button, LayoutAttribute::Height, nullptr, LayoutAttribute::NotAnAttribute, 30));
+
+    for (double inputHeight : {30.0, 90.0, 46.5}) {
+        SCOPED_TRACE(inputHeight);
+        height->setConstant(inputHeight);
+        view->layoutIfNeeded();
+        EXPECT_EQ(bar->frame(), graphics::Rect(0, 618 - inputHeight - 13, 375, inputHeight + 13));
+        EXPECT_EQ(input->frame(), graphics::Rect(8, 6.5, 301, inputHeight));
+        EXPECT_EQ(button->frame().maxY(), inputHeight + 6.5);
+    }
+    EXPECT_FALSE(log.contains("Unable to satisfy"));
+
+    // A height of its own still decides.
+    view->addConstraint(
+        constraint(bar, LayoutAttribute::Height, nullptr, LayoutAttribute::NotAnAttribute, 43));
+    view->layoutIfNeeded();
+    EXPECT_EQ(bar->frame().height(), 43);
+}
+
 TEST(LayoutTest, SiblingsAndCentresResolve) {
     auto view = ui::View::create({0, 0, 300, 300});
     auto a = ui::View::create({0, 0, 100, 40});

@@ -1,7 +1,9 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/Text.h"
 #include "graphics/TextLayout.h"
+#include "support/CaretLine.h"
 #include "support/DeviceFixture.h"
+#include "support/HostApplication.h"
 #include "ui/Appearance.h"
 #include "ui/TextField.h"
 #include "ui/TextView.h"
@@ -100,6 +102,63 @@ TEST_F(TextInputTest, SurrogatePairsCountAsTwoUnitsAndDeleteWhole) {
     textView->deleteBackward();
     EXPECT_EQ(delegate->asked.back().first, (ui::TextRange{1, 2}));
     EXPECT_EQ(textView->text(), "a");
+}
+
+TEST(TextViewScrollingTest, AnEditedTextViewKeepsItsCaretLineInViewAndOnlyWhatIsShownMoves) {
+    DeviceFixture fixture;
+    auto screen = ui::ViewController::create();
+    auto textView = ui::TextView::create({20, 100, 300, 80});
+    textView->setAccessibilityIdentifier("note");
+    screen->view()->addSubview(textView);
+    HostApplication::launch(fixture, screen);
+    auto& driver = fixture.driver();
+    driver.tap("#note");
+    double line = textView->caretRect().height();
+
+    struct Step {
+        std::string what;
+        std::function<void()> act;
+        bool fromTheTop; // the offset stays within a line of the top
+    };
+    const std::vector<Step> steps{
+        {"six lines typed", [&] { driver.type("1\n2\n3\n4\n5\n6"); }, false},
+        {"typing on the first line",
+         [&] {
+             textView->setSelectedRange({0, 0});
+             driver.type("0");
+         },
+         true},
+        {"typing at the end again",
+         [&] {
+             textView->setSelectedRange({12, 0});
+             driver.type("7");
+         },
+         false},
+        {"the view made taller than its text",
+         [&] {
+             textView->setFrame({20, 100, 300, 300});
+         },
+         true},
+        {"and short again",
+         [&] {
+             textView->setFrame({20, 100, 300, 80});
+         },
+         false},
+        {"deleted back to three lines", [&] { driver.backspace(7); }, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        fixture.settle();
+        EXPECT_TRUE(caretLineIsShown(*textView));
+        EXPECT_EQ(textView->contentOffset().y < line, step.fromTheTop) << textView->contentOffset().y;
+    }
+    EXPECT_EQ(textView->text(), "01\n2\n3") << "the text is as typed";
+
+    // Editing over, a shorter text set in code shows from its top.
+    textView->resignFirstResponder();
+    textView->setText("short");
+    EXPECT_EQ(textView->contentOffset().y, 0);
 }
 
 TEST(AppearanceTest, ATintSetForAClassReachesInstancesMadeAfterwards) {

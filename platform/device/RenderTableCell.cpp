@@ -11,6 +11,8 @@ using graphics::Color;
 
 const Color kSelectedRow = Color::rgb255(217, 217, 217);
 const Color kDisclosure = Color::rgb255(199, 199, 204);
+const Color kUnselectedMark = Color::rgb255(199, 199, 204);
+constexpr double kSelectionMarkRadius = 11;
 
 void strokePolyline(cairo_t* cairo, std::initializer_list<graphics::Point> points, Color color,
                     double width) {
@@ -54,6 +56,31 @@ void drawAccessory(RenderCanvas& canvas, const ui::TableViewCell& cell, graphics
     }
 }
 
+// The editing mode's selection mark: an empty circle, or a circle filled with the tint and a white
+// check for a selected row.
+void drawSelectionMark(RenderCanvas& canvas, const ui::TableViewCell& cell) {
+    if (!cell.showsSelectionMark())
+        return;
+    auto centre = cell.editingControlFrame().center();
+    cairo_t* cairo = canvas.cairo();
+    cairo_new_sub_path(cairo);
+    if (!cell.isSelected()) {
+        cairo_arc(cairo, centre.x, centre.y, kSelectionMarkRadius - 0.5, 0, 2 * M_PI);
+        cairo_set_source_rgba(cairo, kUnselectedMark.red, kUnselectedMark.green, kUnselectedMark.blue,
+                              kUnselectedMark.alpha);
+        cairo_set_line_width(cairo, 1);
+        cairo_stroke(cairo);
+        return;
+    }
+    Color tint = cell.tintColor();
+    cairo_arc(cairo, centre.x, centre.y, kSelectionMarkRadius, 0, 2 * M_PI);
+    cairo_set_source_rgba(cairo, tint.red, tint.green, tint.blue, tint.alpha);
+    cairo_fill(cairo);
+    strokePolyline(
+        cairo, {{centre.x - 5, centre.y}, {centre.x - 1.5, centre.y + 3.5}, {centre.x + 5, centre.y - 3.5}},
+        Color::whiteColor(), 1.5);
+}
+
 } // namespace
 
 void RenderTableCell::drawUnder(RenderCanvas& canvas, const ui::TableViewCell& cell, graphics::Size size) {
@@ -64,6 +91,7 @@ void RenderTableCell::drawUnder(RenderCanvas& canvas, const ui::TableViewCell& c
 
 void RenderTableCell::drawOver(RenderCanvas& canvas, const ui::TableViewCell& cell, graphics::Size size) {
     drawAccessory(canvas, cell, size);
+    drawSelectionMark(canvas, cell);
     auto parent = cell.superview();
     auto* table = dynamic_cast<const ui::TableView*>(parent.get());
     if (!table || table->separatorStyle() == ui::TableViewCellSeparatorStyle::None)

@@ -41,8 +41,10 @@ void ImagePickerEditViewController::loadView() {
     view->setBackgroundColor(graphics::Color::black());
     auto self = std::static_pointer_cast<Responder>(shared_from_this());
 
+    // The picture fills the kept square, centred, and is cut at its edges: what shows is what is kept.
     m_imageView = ImageView::createWithImage(m_picture);
-    m_imageView->setContentMode(ContentMode::ScaleAspectFit);
+    m_imageView->setContentMode(ContentMode::ScaleAspectFill);
+    m_imageView->setClipsToBounds(true);
     m_cropFrame = View::create();
     m_cropFrame->layer().setBorderColor(graphics::Color::whiteColor());
     m_cropFrame->layer().setBorderWidth(1);
@@ -71,10 +73,11 @@ void ImagePickerEditViewController::viewDidLayoutSubviews() {
     m_titleLabel->setFrame({0, TitleTop, bounds.width(), TitleHeight});
     double top = TitleTop + TitleHeight;
     graphics::Rect area{0, top, bounds.width(), std::max(0.0, bounds.height() - top - BarHeight)};
-    m_imageView->setFrame(area);
     // The kept square: as wide as the screen (or as tall as the area), in the middle.
     double side = std::min(area.width(), area.height());
-    m_cropFrame->setFrame({area.midX() - side / 2, area.midY() - side / 2, side, side});
+    graphics::Rect square{area.midX() - side / 2, area.midY() - side / 2, side, side};
+    m_imageView->setFrame(square);
+    m_cropFrame->setFrame(square);
     double y = bounds.height() - BarHeight + (BarHeight - ButtonHeight) / 2;
     m_backButton->setFrame({8, y, ButtonWidth, ButtonHeight});
     m_acceptButton->setFrame({bounds.width() - ButtonWidth - 8, y, ButtonWidth, ButtonHeight});

@@ -14,7 +14,7 @@ class ImageView;
 class Label;
 class View;
 
-// "Move and Scale": shows the picture with the square the picker keeps marked on it. Accepting
+// "Move and Scale": shows the square of the picture that the picker keeps, framed. Accepting
 // ("Choose", or "Use Photo" for a camera picture) hands the picture to the picker; "Cancel" goes back
 // to the library, "Retake" to the camera.
 class ImagePickerEditViewController : public ViewController {

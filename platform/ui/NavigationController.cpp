@@ -48,7 +48,7 @@ void NavigationController::loadView() {
     if (auto top = topViewController())
         view->addSubview(top->view());
     view->addSubview(navigationBar());
-    navigationBar()->setHidden(m_navigationBarHidden);
+    navigationBar()->setHidden(isNavigationBarHidden());
 }
 
 std::shared_ptr<ViewController> NavigationController::topViewController() const {
@@ -89,6 +89,7 @@ void NavigationController::setViewControllers(
         items.push_back(child->navigationItem());
     }
     navigationBar()->setItems(items);
+    updateNavigationBarHidden();
     auto arriving = topViewController();
     if (arriving == leaving)
         return;
@@ -118,6 +119,7 @@ void NavigationController::pushViewControllerAnimated(const std::shared_ptr<View
     if (showing)
         controller->loadViewIfNeeded();
     navigationBar()->pushNavigationItem(controller->navigationItem());
+    updateNavigationBarHidden();
     if (showing) {
         showTop(leaving, controller, animated, false);
     } else if (isViewLoaded()) {
@@ -136,6 +138,7 @@ std::shared_ptr<ViewController> NavigationController::popViewControllerAnimated(
     // keeps its navigation controller until the transition ends.
     m_children.pop_back();
     navigationBar()->popNavigationItem();
+    updateNavigationBarHidden();
     auto arriving = topViewController();
     if (isShowing()) {
         showTop(leaving, arriving, animated, true);
@@ -165,6 +168,7 @@ NavigationController::popToRootViewControllerAnimated(bool animated) {
     }
     m_children.resize(1);
     navigationBar()->setItems({root->navigationItem()});
+    updateNavigationBarHidden();
     if (isShowing()) {
         showTop(leaving, root, animated, true);
     } else {
@@ -243,9 +247,24 @@ void NavigationController::backButtonTapped() {
     popViewControllerAnimated(true);
 }
 
+bool NavigationController::isNavigationBarHidden() const {
+    auto top = topViewController();
+    return m_navigationBarHidden || (top && top == m_navigationBarHiddenWhileOnTop.lock());
+}
+
 void NavigationController::setNavigationBarHidden(bool hidden) {
     m_navigationBarHidden = hidden;
-    navigationBar()->setHidden(hidden);
+    updateNavigationBarHidden();
+}
+
+void NavigationController::setNavigationBarHiddenWhileOnTop(
+    const std::shared_ptr<ViewController>& controller) {
+    m_navigationBarHiddenWhileOnTop = controller;
+    updateNavigationBarHidden();
+}
+
+void NavigationController::updateNavigationBarHidden() {
+    navigationBar()->setHidden(isNavigationBarHidden());
     if (isViewLoaded())
         m_view->setNeedsLayout();
 }
@@ -254,7 +273,8 @@ graphics::Rect NavigationController::contentFrameFor(const ViewController& contr
     auto bounds = isViewLoaded() ? m_view->bounds() : Screen::main().bounds();
     double top = 0;
     double bottom = bounds.height();
-    if (!m_navigationBarHidden &&
+    bool barHidden = m_navigationBarHidden || &controller == m_navigationBarHiddenWhileOnTop.lock().get();
+    if (!barHidden &&
         !(navigationBar()->isTranslucent() && includes(controller.edgesForExtendedLayout(), RectEdge::Top)))
         top = Screen::StatusBarHeight + NavigationBar::Height;
     if (auto tabs = tabBarController()) {

@@ -33,8 +33,13 @@ public:
     std::vector<std::shared_ptr<ViewController>> popToRootViewControllerAnimated(bool animated);
 
     std::shared_ptr<NavigationBar> navigationBar();
-    bool isNavigationBarHidden() const { return m_navigationBarHidden; }
+    // Whether the bar is hidden now: for the whole stack, or for the screen on top.
+    bool isNavigationBarHidden() const;
+    // Hides the bar for the whole stack.
     void setNavigationBarHidden(bool hidden);
+    // Hides the bar only while that screen of the stack is on top (a search shown over it does this):
+    // a screen pushed over it has its bar, and going back to it hides the bar again. Null clears it.
+    void setNavigationBarHiddenWhileOnTop(const std::shared_ptr<ViewController>& controller);
 
     std::shared_ptr<NavigationControllerDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(const std::weak_ptr<NavigationControllerDelegate>& delegate) { m_delegate = delegate; }
@@ -57,9 +62,12 @@ private:
     void backButtonTapped();
     bool isShowing() const;
     void initNavigationBar();
+    // Shows or hides the bar for the screen now on top.
+    void updateNavigationBarHidden();
 
     std::shared_ptr<NavigationBar> m_navigationBar;
     bool m_navigationBarHidden = false;
+    std::weak_ptr<ViewController> m_navigationBarHiddenWhileOnTop;
     std::weak_ptr<NavigationControllerDelegate> m_delegate;
 };
 

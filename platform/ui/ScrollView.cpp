@@ -47,7 +47,7 @@ void ScrollView::setContentOffsetAnimated(graphics::Point offset, bool animated)
 void ScrollView::setContentInset(const graphics::EdgeInsets& inset) {
     m_contentInset = inset;
     // Smaller insets leave less room to scroll: an offset now beyond the content comes back inside it.
-    auto inside = clamped(contentOffset());
+    auto inside = pulledBack(contentOffset());
     if (inside != contentOffset())
         setContentOffset(inside);
 }
@@ -78,6 +78,17 @@ graphics::Point ScrollView::clamped(graphics::Point offset) const {
     auto minimum = minimumContentOffset();
     auto maximum = maximumContentOffset();
     return {std::clamp(offset.x, minimum.x, maximum.x), std::clamp(offset.y, minimum.y, maximum.y)};
+}
+
+graphics::Point ScrollView::pulledBack(graphics::Point offset) const {
+    auto inside = clamped(offset);
+    // Content that fits stays at its own top: a top or left inset shows only if it already did, as a
+    // larger inset moves no content.
+    if (offset.y > inside.y)
+        inside.y = std::max(inside.y, std::min(offset.y, 0.0));
+    if (offset.x > inside.x)
+        inside.x = std::max(inside.x, std::min(offset.x, 0.0));
+    return inside;
 }
 
 void ScrollView::scrollRectToVisibleAnimated(const graphics::Rect& rect, bool animated) {

@@ -46,6 +46,9 @@ protected:
     ScrollView();
     bool applyProperty(const std::string& name, const nlohmann::json& value, const Coder& coder) override;
     virtual void didScroll();
+    // Where an offset goes when the content or the insets shrank under it: back to the content's end,
+    // but not past the content's own top.
+    graphics::Point pulledBack(graphics::Point offset) const;
 
 private:
     graphics::Point clamped(graphics::Point offset) const;

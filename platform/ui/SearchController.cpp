@@ -70,11 +70,8 @@ void SearchController::present() {
     }
     if (auto context = presentationContext()) {
         m_context = context;
-        auto navigation = context->navigationController();
-        if (m_hidesNavigationBar && navigation && !navigation->isNavigationBarHidden()) {
-            navigation->setNavigationBarHidden(true);
-            m_hiddenNavigationBarOf = navigation;
-        }
+        if (m_hidesNavigationBar)
+            hideNavigationBarOver(context);
     }
     showOverlays();
     updateResults();
@@ -94,7 +91,7 @@ void SearchController::dismiss() {
         m_shownCancelButton = false;
     }
     if (auto navigation = m_hiddenNavigationBarOf.lock())
-        navigation->setNavigationBarHidden(false);
+        navigation->setNavigationBarHiddenWhileOnTop(nullptr);
     m_hiddenNavigationBarOf.reset();
     removeOverlays();
     m_context.reset();
@@ -124,6 +121,20 @@ std::shared_ptr<ViewController> SearchController::presentationContext() const {
             return root;
     }
     return nearest;
+}
+
+void SearchController::hideNavigationBarOver(const std::shared_ptr<ViewController>& context) {
+    auto navigation = context->navigationController();
+    if (!navigation || navigation->isNavigationBarHidden())
+        return;
+    // Only while the searched screen is on top: a screen opened from the results has its bar.
+    auto screen = context;
+    while (screen && screen->parentViewController() != navigation)
+        screen = screen->parentViewController();
+    if (!screen)
+        return;
+    navigation->setNavigationBarHiddenWhileOnTop(screen);
+    m_hiddenNavigationBarOf = navigation;
 }
 
 graphics::Rect SearchController::areaBelowBar(const std::shared_ptr<View>& contextView) const {

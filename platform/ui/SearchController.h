@@ -16,8 +16,10 @@ class ViewController;
 
 // Runs a search over the screen that shows its search bar (usually as a table header). The search
 // becomes active when the bar begins editing; the Cancel button ends it. While active the bar shows
-// its Cancel button, the navigation bar of the screen's navigation controller is hidden (unless told
-// otherwise), and the area below the bar is dimmed while the text is empty (unless told otherwise).
+// its Cancel button, the navigation bar of the screen's navigation controller is hidden while that
+// screen is on top (unless told otherwise), and the area below the bar is dimmed while the text is
+// empty (unless told otherwise). A screen pushed from the results has its navigation bar; going back
+// finds the search still active.
 // Without a results controller the results show in the screen itself: the results updater reloads it.
 //
 // Cancel, in order: the bar's delegate hears searchBarCancelButtonClicked; the text becomes empty
@@ -66,6 +68,7 @@ private:
     // The screen the search is shown over: the nearest one above the bar that defines the
     // presentation context, else the window's root.
     std::shared_ptr<ViewController> presentationContext() const;
+    void hideNavigationBarOver(const std::shared_ptr<ViewController>& context);
     void showOverlays();
     void removeOverlays();
     void updateDimming();

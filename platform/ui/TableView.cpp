@@ -264,7 +264,7 @@ void TableView::layoutRows() {
         setContentSize({bounds().width(), contentHeight});
         if (contentHeight < m_lastContentHeight && contentOffset().y > maximumContentOffset().y) {
             // The content shrank under the visible area: come back to its end.
-            setContentOffset({contentOffset().x, maximumContentOffset().y});
+            setContentOffset({contentOffset().x, pulledBack(contentOffset()).y});
             visible = visibleContentRect();
             measureRowsBetween(visible.minY(), visible.maxY());
             setContentSize({bounds().width(), m_geometry.contentHeight()});

@@ -124,6 +124,15 @@ void TableViewCell::setEditingAnimated(bool editing, bool animated) {
                           {});
 }
 
+bool TableViewCell::showsSelectionMark() const {
+    auto table = tableView();
+    return m_editing && table && table->allowsMultipleSelectionDuringEditing();
+}
+
+graphics::Rect TableViewCell::editingControlFrame() const {
+    return {0, 0, EditingControlWidth, bounds().height()};
+}
+
 void TableViewCell::prepareForReuse() {
     hideDeleteConfirmation();
     m_selected = false;

@@ -52,6 +52,12 @@ public:
     bool isEditing() const { return m_editing; }
     void setEditing(bool editing) { setEditingAnimated(editing, false); }
     virtual void setEditingAnimated(bool editing, bool animated);
+    // Whether the slot the editing mode opens at the left shows a selection mark (an empty circle, or a
+    // filled one with a check when selected): while editing in a table that lets several rows be
+    // selected during editing.
+    bool showsSelectionMark() const;
+    // The slot at the left, in the cell's coordinates, while editing.
+    graphics::Rect editingControlFrame() const;
     // Whether a swipe has revealed the Delete action.
     bool showingDeleteConfirmation() const { return static_cast<bool>(m_deleteButton); }
     std::shared_ptr<Button> deleteConfirmationButton() const { return m_deleteButton; }

@@ -13,19 +13,26 @@
 #include "model/UserKeys.h"
 
 #include "backend/Object.h"
+#include "device/Device.h"
+#include "device/Renderer.h"
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/Color.h"
 #include "graphics/Image.h"
 #include "ui/ImageView.h"
+#include "ui/Keyboard.h"
 #include "ui/LayoutConstraint.h"
+#include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
+#include "ui/Screen.h"
 #include "ui/SearchBar.h"
 #include "ui/SearchController.h"
 #include "ui/TableView.h"
 #include "ui/TextView.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -123,6 +130,59 @@ TEST_F(MessagesScreenTest, SearchMatchesLowercasedPiecesOfTheName) {
     EXPECT_EQ(screen->statusBarBackgroundHeight()->constant(), 0);
     EXPECT_EQ(screen->tableView()->contentInset().bottom, 0) << "the bottom inset is not restored";
     EXPECT_EQ(messaging.rows().size(), 5u);
+}
+
+// A conversation opened from the results is no dead end: it has its bar, title and back button, and
+// back returns to the results with the search still active.
+TEST_F(MessagesScreenTest, AConversationOpenedFromTheResultsHasItsBarAndGoesBackToThem) {
+    messaging.message("ana", "me", "a1");
+    messaging.message("ben", "me", "b1");
+    launchOnMessages();
+    auto screen = messaging.messagesScreen();
+    auto shell = messaging.messagesShell();
+    auto& driver = messaging.driver();
+    auto barTop = [&] {
+        auto bar = screen->searchController()->searchBar();
+        return bar->convertRectToView(bar->bounds(), nullptr).minY();
+    };
+    auto hasElement = [&](const std::string& kind, const std::string& text) {
+        auto elements = driver.visibleElements();
+        return std::any_of(elements.begin(), elements.end(),
+                           [&](const auto& element) { return element.kind == kind && element.text == text; });
+    };
+
+    driver.tap("#searchBar");
+    driver.type("be");
+    EXPECT_TRUE(shell->isNavigationBarHidden());
+    // The search bar lies right under the band behind the status bar, with no empty strip above it.
+    EXPECT_EQ(barTop(), screen->statusBarBackgroundHeight()->constant());
+    auto shot = device::Renderer(device::Device::Scale).render(*messaging.app().device().window());
+    // Beside the field, 10 points under the band: the bar, where the strip was.
+    auto strip = shot->pixelAt(8, static_cast<int>(35 * device::Device::Scale));
+    EXPECT_NE(strip, (graphics::Image::Pixel{255, 255, 255, 255})) << "a white strip above the bar";
+
+    driver.tap("Ben");
+    auto conversation = messaging.topConversation();
+    ASSERT_TRUE(conversation);
+    EXPECT_FALSE(shell->isNavigationBarHidden());
+    EXPECT_TRUE(hasElement("title", "Ben"));
+    EXPECT_EQ(conversation->view()->convertRectToView(conversation->view()->bounds(), nullptr).minY(),
+              ui::Screen::StatusBarHeight + ui::NavigationBar::Height)
+        << "the first bubble lies below the bar, not under the clock";
+    EXPECT_FALSE(messaging.app().device().keyboard()->isShown()) << "the tab bar shows";
+
+    driver.back();
+    EXPECT_EQ(shell->topViewController(), screen);
+    EXPECT_TRUE(screen->searchController()->isActive());
+    EXPECT_TRUE(shell->isNavigationBarHidden());
+    EXPECT_EQ(messaging.rows(), (std::vector<std::string>{"Ben |  | b1"}));
+    EXPECT_EQ(barTop(), screen->statusBarBackgroundHeight()->constant());
+
+    driver.tap("Cancel");
+    EXPECT_FALSE(screen->searchController()->isActive());
+    EXPECT_FALSE(shell->isNavigationBarHidden());
+    EXPECT_TRUE(hasElement("title", "Messages"));
+    EXPECT_EQ(messaging.rows().size(), 2u);
 }
 
 TEST_F(MessagesScreenTest, AnOpenedConversationShowsEmptyThenTheLoadedThreadOldestFirst) {

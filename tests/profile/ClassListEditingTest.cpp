@@ -6,6 +6,9 @@
 #include "profile/MeViewController.h"
 
 #include "backend/User.h"
+#include "device/Device.h"
+#include "device/Renderer.h"
+#include "graphics/Image.h"
 #include "model/LocalClassList.h"
 #include "ui/AlertController.h"
 #include "ui/Button.h"
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -84,6 +88,58 @@ TEST_F(ClassListEditingTest, TheDeleteButtonCountsSomeSelectedRowsAndSaysAllForN
     select({0, 1, 2});
     EXPECT_TRUE(table()->indexPathsForSelectedRows().empty());
     EXPECT_EQ(deleteTitle(), "Delete All");
+}
+
+// The edit mode marks every row in the slot it opens at the left: an empty grey circle, or for a
+// selected row a circle filled with the table's tint and a white check.
+TEST_F(ClassListEditingTest, TheEditModeDrawsASelectionMarkOnEveryRow) {
+    launchWith({"ART 101", "BIO 180"});
+    using Pixel = graphics::Image::Pixel;
+    const Pixel white{255, 255, 255, 255};
+    const Pixel ring{199, 199, 204, 255};
+    const Pixel tint{128, 91, 160, 255};
+    // The pixel at an offset (in points) from the middle of the row's editing slot.
+    auto pixelOf = [&](const graphics::Image& screen, std::size_t row, graphics::Point offset) {
+        auto cell = table()->cellForRowAtIndexPath({row, 0});
+        auto slot = cell->editingControlFrame().center();
+        auto point = cell->convertPointToView({slot.x + offset.x, slot.y + offset.y}, nullptr);
+        return screen.pixelAt(static_cast<int>(point.x * device::Device::Scale),
+                              static_cast<int>(point.y * device::Device::Scale));
+    };
+    // Within the smoothing of an edge.
+    auto near = [](Pixel a, Pixel b) {
+        auto close = [](int x, int y) {
+            return std::abs(x - y) <= 4;
+        };
+        return close(a.red, b.red) && close(a.green, b.green) && close(a.blue, b.blue) && a.alpha == b.alpha;
+    };
+    auto render = [&] {
+        return device::Renderer(device::Device::Scale).render(*profile.device().window());
+    };
+    const graphics::Point onRing{-10.5, 0}, middle{0, 0}, aboveCheck{0, -7}, onCheck{-1.5, 3.5};
+
+    auto plain = render();
+    EXPECT_TRUE(near(pixelOf(*plain, 0, onRing), white)) << "no mark outside the edit mode";
+
+    profile.driver().tap("#editButton");
+    select({1});
+    auto editing = render();
+    struct Case {
+        std::size_t row;
+        graphics::Point offset;
+        Pixel expected;
+    };
+    for (const auto& [row, offset, expected] : std::vector<Case>{{0, onRing, ring},
+                                                                 {0, middle, white},
+                                                                 {1, onRing, tint},
+                                                                 {1, aboveCheck, tint},
+                                                                 {1, onCheck, white}}) {
+        SCOPED_TRACE("row " + std::to_string(row) + " at " + std::to_string(offset.x) + ", " +
+                     std::to_string(offset.y));
+        auto pixel = pixelOf(*editing, row, offset);
+        EXPECT_TRUE(near(pixel, expected))
+            << int(pixel.red) << ", " << int(pixel.green) << ", " << int(pixel.blue);
+    }
 }
 
 TEST_F(ClassListEditingTest, TheConfirmationSpeaksOfOneItemOrOfSeveralAndCancelKeepsTheSelection) {

@@ -11,6 +11,8 @@
 
 #include "backend/File.h"
 #include "backend/User.h"
+#include "device/Device.h"
+#include "device/Renderer.h"
 #include "foundation/Log.h"
 #include "graphics/ImageContext.h"
 #include "model/UserKeys.h"
@@ -244,6 +246,43 @@ TEST_F(ProfilePicturePickTest, ALibraryPhotoIsShownCroppedAndStoredAsImagePng) {
     auto stored = profile.storedPicture();
     ASSERT_NE(stored, nullptr);
     EXPECT_TRUE(samePixels(*stored, *shown));
+}
+
+// "Move and Scale" shows the picture as it will be kept: a wide photo fills the square frame, centred,
+// and what shows inside the frame is the stored square.
+TEST_F(ProfilePicturePickTest, MoveAndScaleShowsExactlyTheSquareThatIsKept) {
+    profile.addPhoto("wide.png", *banded(300, 200));
+    profile.choosePictureSource("Choose Existing Photo");
+    profile.driver().tap("wide.png");
+    profile.driver().expect("Move and Scale");
+    auto picker = presentedPicker(profile);
+    ASSERT_NE(picker, nullptr);
+    std::shared_ptr<ui::ImageView> preview;
+    for (const auto& subview : picker->topViewController()->view()->subviews()) {
+        if (auto imageView = std::dynamic_pointer_cast<ui::ImageView>(subview))
+            preview = imageView;
+    }
+    ASSERT_NE(preview, nullptr);
+    auto frame = preview->convertRectToView(preview->bounds(), nullptr);
+    EXPECT_EQ(frame.width(), frame.height());
+    auto screen = device::Renderer(device::Device::Scale).render(*profile.device().window());
+
+    profile.driver().tap("Choose");
+    auto kept = profile.storedPicture();
+    ASSERT_NE(kept, nullptr);
+    // The middle of each cell of an 8 × 8 grid, clear of the frame's line and of the bands' edges.
+    constexpr int Cells = 8;
+    for (int row = 0; row < Cells; ++row) {
+        for (int column = 0; column < Cells; ++column) {
+            double fx = (column + 0.5) / Cells, fy = (row + 0.5) / Cells;
+            auto shown = screen->pixelAt(
+                static_cast<int>((frame.minX() + fx * frame.width()) * device::Device::Scale),
+                static_cast<int>((frame.minY() + fy * frame.height()) * device::Device::Scale));
+            auto stored = kept->pixelAt(static_cast<int>(fx * kept->pixelWidth()),
+                                        static_cast<int>(fy * kept->pixelHeight()));
+            EXPECT_EQ(shown, stored) << "cell " << column << ", " << row;
+        }
+    }
 }
 
 TEST_F(ProfilePicturePickTest, ALargeNoisyPhotoIsStoredAtTheScreensWidthInPixels) {

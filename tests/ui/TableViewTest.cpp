@@ -352,6 +352,30 @@ TEST_F(TableViewTest, ASmallerContentInsetBringsTheOffsetBackWithinTheContent) {
     }
 }
 
+// A larger top inset moves no content: a list that fits, or shrinks to fit, stays at its own top, and
+// the inset shows only once the list is scrolled into it.
+TEST_F(TableViewTest, ALargerTopInsetMovesNoContentOfAListThatFits) {
+    auto screen = ListScreen::create({rowsNamed("R", 40)});
+    show(screen);
+    auto table = screen->table;
+    table->setContentInset({20, 0, 0, 0});
+    EXPECT_EQ(table->contentOffset().y, 0);
+
+    screen->sections = {rowsNamed("R", 3)};
+    table->reloadData();
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->contentOffset().y, 0);
+    table->setContentInset({25, 0, 0, 0});
+    EXPECT_EQ(table->contentOffset().y, 0);
+
+    table->scrollToRowAtIndexPathAtScrollPositionAnimated({0, 0}, ui::TableViewScrollPosition::Bottom, false);
+    EXPECT_EQ(table->contentOffset().y, -25);
+    table->setContentInset({30, 0, 0, 0});
+    EXPECT_EQ(table->contentOffset().y, -25);
+    table->setContentInset({10, 0, 0, 0});
+    EXPECT_EQ(table->contentOffset().y, -10);
+}
+
 // A finger taps a row that shows whole where it is, also when the content inset leaves no room for
 // it; only a row out of sight is scrolled to first.
 TEST_F(TableViewTest, TheDriverTapsAWholeRowOnScreenWithoutScrolling) {

@@ -174,6 +174,16 @@ double TextLayout::lineHeight(const Font& font) {
     return measure("", font).height;
 }
 
+Rect TextLayout::inkBounds(const std::string& text, const Font& font) {
+    StreamSafeText shown(text);
+    LayoutPointer layout = makeLayout(ThreadFonts::current().measuring(), shown.text(), TextStyle{font}, 0);
+    PangoRectangle ink;
+    pango_layout_get_extents(layout.get(), &ink, nullptr);
+    return {static_cast<double>(ink.x) / PANGO_SCALE,
+            static_cast<double>(ink.y) / PANGO_SCALE + drawnOffset(layout.get(), font),
+            static_cast<double>(ink.width) / PANGO_SCALE, static_cast<double>(ink.height) / PANGO_SCALE};
+}
+
 void TextLayout::draw(cairo_t* cairo, const std::string& text, const TextStyle& style, const Rect& rect) {
     if (text.empty() || style.color.isClear())
         return;

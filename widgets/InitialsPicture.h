@@ -16,7 +16,17 @@ public:
     static std::string initialsOf(const std::string& firstName, const std::string& lastName);
 
     // A canvas of that size (one pixel per point, not opaque) filled light grey, with the text at
-    // fontSize points centred on it by its measured size.
+    // sizeInsideCircle() points centred on it by its measured size.
     static std::shared_ptr<graphics::Image> draw(const std::string& initials, graphics::Size size,
                                                  double fontSize);
+
+    // The size the text is drawn at: fontSize, or less when the text would reach past the circle the
+    // picture is shown in (an emoji is wider than a letter, and an emoji and a letter side by side are
+    // wider than the circle), so that all of it stays inside.
+    static double sizeInsideCircle(const std::string& initials, graphics::Size size, double fontSize);
+
+private:
+    // Ink that reaches less than half a pixel past the circle does not show: two wide capitals keep
+    // their size.
+    static constexpr double kUnseenOverhang = 0.5;
 };

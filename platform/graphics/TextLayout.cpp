@@ -1,12 +1,15 @@
 #include "graphics/TextLayout.h"
 
 #include "graphics/FontTable.h"
+#include "graphics/MissingCharacterBoxes.h"
+#include "graphics/StreamSafeText.h"
 
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 namespace graphics {
 
@@ -45,6 +48,8 @@ public:
           m_drawing(pango_font_map_create_context(m_fontMap.get())) {
         useScaleIndependentMetrics(m_measuring.get());
         useScaleIndependentMetrics(m_drawing.get());
+        pango_cairo_context_set_shape_renderer(m_drawing.get(), MissingCharacterBoxes::draw, nullptr,
+                                               nullptr);
     }
 
     static ThreadFonts& current() {
@@ -96,8 +101,7 @@ bool wraps(double width) {
     return std::isfinite(width) && width > 0;
 }
 
-LayoutPointer makeLayout(PangoContext* context, const std::string& text, const TextStyle& style,
-                         double width) {
+LayoutPointer makeLayout(PangoContext* context, std::string_view text, const TextStyle& style, double width) {
     LayoutPointer layout(pango_layout_new(context));
     FontDescription description = FontTable::descriptionFor(style.font);
     pango_layout_set_font_description(layout.get(), description.get());
@@ -117,6 +121,7 @@ LayoutPointer makeLayout(PangoContext* context, const std::string& text, const T
         // A negative height is a line count: Pango ellipsizes the last line it keeps.
         pango_layout_set_height(layout.get(), style.numberOfLines > 0 ? -style.numberOfLines : -INT16_MAX);
     }
+    MissingCharacterBoxes::placeIn(layout.get());
     return layout;
 }
 
@@ -156,7 +161,8 @@ Size TextLayout::sizeThatFits(const std::string& text, const Font& font, double 
 Size TextLayout::sizeThatFits(const std::string& text, const TextStyle& style, double maxWidth) {
     TextStyle measured = style;
     measured.alignment = TextAlignment::Left;
-    LayoutPointer layout = makeLayout(ThreadFonts::current().measuring(), text, measured, maxWidth);
+    StreamSafeText shown(text);
+    LayoutPointer layout = makeLayout(ThreadFonts::current().measuring(), shown.text(), measured, maxWidth);
     return sizeOf(layout.get(), style.numberOfLines);
 }
 
@@ -168,10 +174,22 @@ double TextLayout::lineHeight(const Font& font) {
     return measure("", font).height;
 }
 
+Rect TextLayout::inkBounds(const std::string& text, const Font& font) {
+    StreamSafeText shown(text);
+    LayoutPointer layout = makeLayout(ThreadFonts::current().measuring(), shown.text(), TextStyle{font}, 0);
+    PangoRectangle ink;
+    pango_layout_get_extents(layout.get(), &ink, nullptr);
+    return {static_cast<double>(ink.x) / PANGO_SCALE,
+            static_cast<double>(ink.y) / PANGO_SCALE + drawnOffset(layout.get(), font),
+            static_cast<double>(ink.width) / PANGO_SCALE, static_cast<double>(ink.height) / PANGO_SCALE};
+}
+
 void TextLayout::draw(cairo_t* cairo, const std::string& text, const TextStyle& style, const Rect& rect) {
     if (text.empty() || style.color.isClear())
         return;
-    LayoutPointer layout = makeLayout(ThreadFonts::current().drawing(cairo), text, style, rect.width());
+    StreamSafeText shown(text);
+    LayoutPointer layout =
+        makeLayout(ThreadFonts::current().drawing(cairo), shown.text(), style, rect.width());
     cairo_save(cairo);
     bool limited = style.numberOfLines > 0 && pango_layout_get_line_count(layout.get()) > style.numberOfLines;
     if (limited) {
@@ -187,9 +205,11 @@ void TextLayout::draw(cairo_t* cairo, const std::string& text, const TextStyle& 
 }
 
 Rect TextLayout::insertionPointAfter(const std::string& text, const TextStyle& style, double width) {
-    LayoutPointer layout = makeLayout(ThreadFonts::current().measuring(), text, style, width);
+    StreamSafeText shown(text);
+    LayoutPointer layout = makeLayout(ThreadFonts::current().measuring(), shown.text(), style, width);
     PangoRectangle cursor;
-    pango_layout_get_cursor_pos(layout.get(), static_cast<int>(text.size()), &cursor, nullptr);
+    pango_layout_get_cursor_pos(layout.get(), static_cast<int>(shown.offsetOf(text.size())), &cursor,
+                                nullptr);
     return {static_cast<double>(cursor.x) / PANGO_SCALE,
             static_cast<double>(cursor.y) / PANGO_SCALE + drawnOffset(layout.get(), style.font), 0,
             static_cast<double>(cursor.height) / PANGO_SCALE};

@@ -22,6 +22,9 @@ public:
     // The size of the text on one line, without wrapping.
     static Size measure(const std::string& text, const Font& font);
     static double lineHeight(const Font& font);
+    // The box that draw() covers with ink for the text on one line, from the top-left corner of the rect
+    // it is drawn in; empty when the text draws nothing.
+    static Rect inkBounds(const std::string& text, const Font& font);
 
     // Draws the text laid out within rect's width, its first line's top at rect's top. Lines past the
     // style's line limit are not drawn; the truncating modes end the last line with an ellipsis. Text

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace graphics;
 
 namespace {
@@ -120,4 +122,17 @@ TEST(ImageContextTest, DrawingAfterEndIsIgnored) {
     EXPECT_TRUE(context->image()->isEmpty());
     EXPECT_EQ(before->pixelAt(3, 3), (Image::Pixel{128, 91, 160, 255}))
         << "a taken image outlives the canvas";
+}
+
+TEST(ImageContextTest, AnEmojiKeepsItsColoursWhateverTheTextColour) {
+    // An emoji as the first character of a name: in white on light grey, as the initials pictures draw it.
+    auto image = initialsPicture("\U0001F469\u200D\U0001F393", {100, 100}, 48);
+    ASSERT_TRUE(image);
+    int coloured = 0;
+    for (int y = 0; y < image->pixelHeight(); ++y)
+        for (int x = 0; x < image->pixelWidth(); ++x) {
+            auto p = image->pixelAt(x, y);
+            coloured += std::max({p.red, p.green, p.blue}) - std::min({p.red, p.green, p.blue}) > 60 ? 1 : 0;
+        }
+    EXPECT_GT(coloured, 500);
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/Format.h"
+#include "foundation/JsonReader.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -64,8 +65,12 @@ SettingsFile::Loaded SettingsFile::loadOrCreate(const std::filesystem::path& fil
     std::ifstream stream(file, std::ios::binary);
     std::stringstream text;
     text << stream.rdbuf();
-    auto json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!stream || json.is_discarded() || !json.is_object()) {
+    auto read = foundation::JsonReader::parse(text.str());
+    auto& json = read.value;
+    if (read.problem == foundation::JsonReader::Problem::TooDeep) {
+        loaded.problems.push_back(foundation::format("The settings file %@ %@; it is left as it is.",
+                                                     file.string(), read.whyNot()));
+    } else if (!stream || !read.ok() || !json.is_object()) {
         loaded.problems.push_back(foundation::format(
             "The settings file %@ could not be read as a JSON object; it is left as it is.", file.string()));
     } else {

@@ -139,6 +139,11 @@ void Object::didSave(const std::string& objectId, Date createdAt, Date updatedAt
     }
 }
 
+void Object::applyStoredValue(const std::string& key, Value value) {
+    if (m_dirty.count(key) == 0)
+        m_values.set(key, std::move(value));
+}
+
 void Object::applyFetched(const std::string& objectId, std::optional<Date> createdAt,
                           std::optional<Date> updatedAt, KeyedValues values) {
     m_objectId = objectId;

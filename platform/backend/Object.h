@@ -79,6 +79,9 @@ public:
     // Marks the keys as saved unless they were set again since the snapshot was taken.
     virtual void didSave(const std::string& objectId, Date createdAt, Date updatedAt,
                          const std::map<std::string, std::uint64_t>& savedVersions);
+    // Sets a key to what the store holds for it, unless it was set again since (then the newer value
+    // stays, to be saved).
+    void applyStoredValue(const std::string& key, Value value);
     // Fills the object with what the store holds, leaving it clean.
     void applyFetched(const std::string& objectId, std::optional<Date> createdAt,
                       std::optional<Date> updatedAt, KeyedValues values);

@@ -1,6 +1,7 @@
 #include "backend/SessionFile.h"
 
 #include "foundation/AtomicFile.h"
+#include "foundation/JsonReader.h"
 #include "foundation/Log.h"
 
 #include <fstream>
@@ -9,7 +10,16 @@
 namespace backend {
 
 using foundation::AtomicFile;
+using foundation::JsonReader;
 using nlohmann::json;
+
+namespace {
+
+// The user's values lie two objects down ({"user": {"values": {...}}}): this lets them nest exactly as
+// deep as the store keeps them, and no deeper.
+constexpr std::size_t MaximumDepth = JsonReader::MaximumDepth + 2;
+
+} // namespace
 
 std::filesystem::path SessionFile::pathIn(const std::filesystem::path& deviceFolder) {
     return deviceFolder / "backend-session.json";
@@ -21,8 +31,14 @@ std::optional<SessionFile::Contents> SessionFile::read(const std::filesystem::pa
         return std::nullopt;
     std::stringstream buffer;
     buffer << input.rdbuf();
-    auto parsed = json::parse(buffer.str(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object())
+    auto read = JsonReader::parse(buffer.str(), MaximumDepth);
+    if (read.problem == JsonReader::Problem::TooDeep) {
+        foundation::Log::write("The backend session could not be read: its values nest deeper than " +
+                               std::to_string(JsonReader::MaximumDepth) + ".");
+        return std::nullopt;
+    }
+    auto& parsed = read.value;
+    if (!read.ok() || !parsed.is_object())
         return std::nullopt;
     try {
         Contents contents;

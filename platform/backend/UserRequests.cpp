@@ -46,6 +46,11 @@ void UserRequests::signUp(const std::shared_ptr<User>& user, User::SignUpComplet
             auto& session = result.value();
             user->didSave(session.user.objectId, Date(session.user.createdAt), Date(session.user.updatedAt),
                           builder->snapshots().front().versions);
+            // The store keeps the name in its composed form, which may not be the bytes sent; messages
+            // and look-ups must use the stored one.
+            if (auto stored = ValueCoder::makeObject(session.user)->objectForKey(User::UsernameKey);
+                stored && stored->isText())
+                user->applyStoredValue(User::UsernameKey, std::move(*stored));
             for (auto& file : builder->newFiles())
                 file->didStore();
             client->becomeCurrentUser(user, session.token);

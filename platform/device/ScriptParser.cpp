@@ -2,8 +2,7 @@
 
 #include "device/DecimalNumber.h"
 #include "device/ScriptSyntaxError.h"
-
-#include <nlohmann/json.hpp>
+#include "foundation/JsonReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -183,7 +182,12 @@ std::string readArgument(ArgumentReader& reader, Argument argument, const std::s
     };
     if (argument == Argument::Json) {
         auto text = reader.rest();
-        if (!nlohmann::json::accept(text))
+        // The value goes into the defaults file's object, one level down, and must read back from it.
+        auto read = foundation::JsonReader::parse(text, foundation::JsonReader::MaximumDepth - 1);
+        if (read.problem == foundation::JsonReader::Problem::TooDeep)
+            reader.fail(command + " needs a JSON value nested at most " +
+                        std::to_string(foundation::JsonReader::MaximumDepth - 1) + " deep");
+        if (!read.ok())
             expected(text);
         return text;
     }

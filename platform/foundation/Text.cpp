@@ -91,6 +91,15 @@ std::unique_ptr<icu::Collator> makeCaseInsensitiveCollator(const std::string& lo
     return collator;
 }
 
+// The text in the normalizer's form; as it was (invalid bytes as U+FFFD) when ICU cannot give one.
+std::string normalized(std::string_view text, const icu::Normalizer2* normalizer, UErrorCode status) {
+    icu::UnicodeString unicode = toUnicode(text);
+    if (U_FAILURE(status) || !normalizer)
+        return toUtf8(unicode);
+    auto result = normalizer->normalize(unicode, status);
+    return U_SUCCESS(status) ? toUtf8(result) : toUtf8(unicode);
+}
+
 // Case-folded, decomposed, without combining marks: "Çse" and "cse" fold to the same text.
 icu::UnicodeString foldedUnicodeForSearch(std::string_view text) {
     icu::UnicodeString folded = toUnicode(text);
@@ -216,6 +225,30 @@ bool Text::isValidUtf8(std::string_view text) {
 
 bool Text::containsControlCharacter(std::string_view text) {
     return !walkCodePoints(text, [](UChar32 c) { return c < 0 || u_charType(c) != U_CONTROL_CHAR; });
+}
+
+bool Text::containsDefaultIgnorable(std::string_view text) {
+    return !walkCodePoints(
+        text, [](UChar32 c) { return c < 0 || !u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT); });
+}
+
+bool Text::containsLineOrParagraphSeparator(std::string_view text) {
+    return !walkCodePoints(text, [](UChar32 c) {
+        if (c < 0)
+            return true;
+        auto type = u_charType(c);
+        return type != U_LINE_SEPARATOR && type != U_PARAGRAPH_SEPARATOR;
+    });
+}
+
+std::string Text::composed(std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    return normalized(text, icu::Normalizer2::getNFCInstance(status), status);
+}
+
+std::string Text::decomposed(std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    return normalized(text, icu::Normalizer2::getNFDInstance(status), status);
 }
 
 int Text::localizedCaseInsensitiveCompare(std::string_view a, std::string_view b) {

@@ -31,6 +31,16 @@ public:
     static bool isValidUtf8(std::string_view text);
     // Whether any character is a control character (C0, DEL or C1); invalid bytes count as none.
     static bool containsControlCharacter(std::string_view text);
+    // Whether any character is one that text shows as nothing at all (Unicode's default-ignorable code
+    // points: zero-width spaces and joiners, the byte-order mark, soft hyphens, bidi overrides ...).
+    static bool containsDefaultIgnorable(std::string_view text);
+    // Whether any character is a line or paragraph separator (U+2028, U+2029).
+    static bool containsLineOrParagraphSeparator(std::string_view text);
+    // The text in Unicode's composed form (NFC), so that "é" typed as one character or as "e" and an
+    // accent is one text. Invalid bytes become U+FFFD.
+    static std::string composed(std::string_view text);
+    // The text in Unicode's decomposed form (NFD): "é" as "e" and a combining accent.
+    static std::string decomposed(std::string_view text);
 
     // <0, 0 or >0, ordered for people in the current locale, ignoring case (not accents).
     static int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b);

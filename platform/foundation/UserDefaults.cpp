@@ -1,6 +1,7 @@
 #include "foundation/UserDefaults.h"
 
 #include "foundation/AtomicFile.h"
+#include "foundation/JsonReader.h"
 #include "foundation/Log.h"
 
 #include <chrono>
@@ -85,12 +86,12 @@ void UserDefaults::load() {
     std::stringstream contents;
     contents << in.rdbuf();
     in.close();
-    auto parsed = nlohmann::json::parse(contents.str(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        setAsideDamagedFile(parsed.is_discarded() ? "it is not valid JSON" : "it does not hold an object");
+    auto read = JsonReader::parse(contents.str());
+    if (!read.ok() || !read.value.is_object()) {
+        setAsideDamagedFile(!read.ok() ? "it " + read.whyNot() : "it does not hold an object");
         return;
     }
-    m_values = std::move(parsed);
+    m_values = std::move(read.value);
 }
 
 void UserDefaults::setAsideDamagedFile(const std::string& reason) {

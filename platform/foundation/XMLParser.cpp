@@ -39,6 +39,11 @@ std::shared_ptr<XMLParser> XMLParser::create(const std::string& text) {
 
 void XMLParser::startElement(void* userData, const char* name, const char** attributes) {
     auto& parser = *static_cast<XMLParser*>(userData);
+    if (++parser.m_depth > MaximumDepth) {
+        parser.m_tooDeep = true;
+        XML_StopParser(static_cast<XML_Parser>(parser.m_expat), XML_FALSE);
+        return;
+    }
     if (!parser.m_activeDelegate)
         return;
     XMLName element(name, parser.m_processNamespaces, namespaceSeparator);
@@ -49,6 +54,7 @@ void XMLParser::startElement(void* userData, const char* name, const char** attr
 
 void XMLParser::endElement(void* userData, const char* name) {
     auto& parser = *static_cast<XMLParser*>(userData);
+    --parser.m_depth;
     if (!parser.m_activeDelegate)
         return;
     XMLName element(name, parser.m_processNamespaces, namespaceSeparator);
@@ -142,6 +148,9 @@ bool XMLParser::parse() {
         m_result = true;
         if (m_activeDelegate)
             m_activeDelegate->parserDidEndDocument(*this);
+    } else if (m_tooDeep) {
+        fail(XMLParserError(XMLParserError::Code::TooDeep,
+                            "elements nested deeper than " + std::to_string(MaximumDepth), m_line, m_column));
     } else if (m_abortRequested) {
         fail(XMLParserError(XMLParserError::Code::DelegateAborted, "parsing aborted", m_line, m_column));
     } else {

@@ -18,9 +18,13 @@ namespace foundation {
 // through views of expat's buffers, so an event costs no copies; a CDATA section is reported on its
 // own, never as character data. No bytes means no events at all: parse() returns false
 // and parserError() is NoDocument. External entities are never fetched, whatever the option says (no
-// network, no file reads): a reference to one reads as empty.
+// network, no file reads): a reference to one reads as empty. Elements nest at most MaximumDepth deep.
 class XMLParser : public Object {
 public:
+    // Elements nested deeper stop the parse with TooDeep: a delegate that keeps one state per open
+    // element would otherwise grow without bound on a hostile document.
+    static constexpr std::size_t MaximumDepth = 64;
+
     static std::shared_ptr<XMLParser> create(std::vector<std::uint8_t> data);
     static std::shared_ptr<XMLParser> create(const std::string& text);
 
@@ -65,6 +69,9 @@ private:
     bool m_parsed = false;
     bool m_result = false;
     bool m_abortRequested = false;
+    bool m_tooDeep = false;
+    // Elements open at this point of the parse.
+    std::size_t m_depth = 0;
     std::optional<XMLParserError> m_error;
     std::size_t m_line = 0;
     std::size_t m_column = 0;

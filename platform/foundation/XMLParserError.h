@@ -13,6 +13,7 @@ public:
         Malformed,       // the bytes are not well-formed XML (the description says how)
         Truncated,       // the document ends before its root element closes
         DelegateAborted, // abortParsing() was called from a delegate operation
+        TooDeep,         // elements nest deeper than XMLParser::MaximumDepth
     };
 
     XMLParserError(Code code, std::string description, std::size_t line = 0, std::size_t column = 0)

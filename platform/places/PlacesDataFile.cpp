@@ -1,5 +1,7 @@
 #include "places/PlacesDataFile.h"
 
+#include "foundation/JsonReader.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -98,9 +100,10 @@ std::vector<Place> placesFrom(const nlohmann::json& document) {
 } // namespace
 
 PlacesDataFile::Result PlacesDataFile::parse(const std::string& text, const std::string& fileName) {
-    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded())
-        return dataError(fileName, "is not valid JSON");
+    auto read = foundation::JsonReader::parse(text);
+    if (!read.ok())
+        return dataError(fileName, read.whyNot());
+    auto& document = read.value;
     try {
         return std::make_shared<const PlaceIndex>(placesFrom(document));
     } catch (const MalformedData& problem) {

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <thread>
 
 using backend::Error;
 using backend::Query;
@@ -85,6 +87,50 @@ TEST(BackendAccountSecurity, RepeatedFailuresCloseANameWithDelaysThatDoubleWheth
     User::logOut();
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(backend.logIn("ada", "wrong"), nullptr);
+    EXPECT_TRUE(backend.logIn("ada", "right"));
+}
+
+// Guesses made at once, from as many devices (each with its own connection to the store, as separate
+// processes have), get the same number of password checks as guesses made one after another: every
+// guess let through is counted before its password is checked.
+TEST(BackendAccountSecurity, SimultaneousGuessesGetNoMoreChecksThanSequentialOnes) {
+    BackendFixture backend;
+    ASSERT_TRUE(backend.signUp("ada", "right"));
+    ASSERT_TRUE(backend.signUp("bob", "right"));
+    User::logOut();
+    constexpr int Guesses = 12;
+    std::vector<std::shared_ptr<backend::Client>> devices;
+    for (int i = 0; i < Guesses; ++i)
+        devices.push_back(backend.makeClient("guesser" + std::to_string(i)));
+    auto guessAtOnce = [&](const std::string& name) {
+        std::latch start(Guesses);
+        std::vector<std::thread> threads;
+        for (auto& device : devices) {
+            threads.emplace_back([&, device] {
+                start.arrive_and_wait();
+                device->store()->logIn(device->credentials(), name, "wrong");
+            });
+        }
+        for (auto& thread : threads)
+            thread.join();
+    };
+    auto checked = [&](const std::string& name) {
+        return storedText(backend.storePath(),
+                          "SELECT failures FROM login_failures WHERE username = '" + name + "'");
+    };
+
+    // Four rounds, each followed by a wait longer than the longest delay so far.
+    for (int round = 1; round <= 4; ++round) {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < Guesses; ++i)
+            EXPECT_EQ(backend.logIn("ada", "wrong"), nullptr);
+        guessAtOnce("bob");
+        EXPECT_EQ(checked("ada"), std::to_string(4 + round)); // five, then one per round
+        EXPECT_EQ(checked("bob"), checked("ada"));
+        backend.advanceStoreClock(10);
+    }
+    EXPECT_TRUE(backend.logIn("bob", "right"));
+    User::logOut();
     EXPECT_TRUE(backend.logIn("ada", "right"));
 }
 

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <sqlite3.h>
 
 using backend::Error;
 using backend::File;
@@ -161,4 +162,136 @@ TEST(BackendHostileInput, TheFilesOfOneSaveTogetherHoldAtMostTheLimit) {
             EXPECT_EQ(file->isStored(), fits);
         ++round;
     }
+}
+
+TEST(BackendHostileInput, UserNamesWithInvisibleCharactersLineBreaksOrOver128BytesAreRefused) {
+    BackendFixture backend;
+    const std::string invisible = "A user name cannot hold invisible characters.";
+    const std::string lineBreak = "A user name cannot hold line or paragraph separators.";
+    const std::string tooLong = "A user name can hold at most 128 bytes.";
+    const std::pair<std::string, std::string> cases[] = {
+        {"\xE2\x80\x8B"
+         "ada",
+         invisible}, // zero-width space, at either end
+        {"ada\xE2\x80\x8B", invisible},
+        {"a\xE2\x81\xA0"
+         "da",
+         invisible}, // word joiner
+        {"\xEF\xBB\xBF"
+         "ada",
+         invisible}, // byte-order mark
+        {"a\xC2\xAD"
+         "da",
+         invisible}, // soft hyphen
+        {"a\xCD\x8F"
+         "da",
+         invisible}, // combining grapheme joiner
+        {"\xE2\x80\xAE"
+         "ada",
+         invisible}, // right-to-left override
+        {"a\xE1\xA0\x8E"
+         "da",
+         invisible},                    // Mongolian vowel separator
+        {"ada\xE3\x85\xA4", invisible}, // Hangul filler
+        {"ada\xE2\x80\xA8"
+         "lovelace",
+         lineBreak},
+        {"ada\xE2\x80\xA9"
+         "lovelace",
+         lineBreak},
+        {std::string(129, 'a'), tooLong},
+        {std::string(1 << 20, 'a'), tooLong},
+    };
+    auto signUpError = [&](const std::string& name, const std::string& email) {
+        auto user = User::create();
+        user->setUsername(name);
+        user->setPassword("secret");
+        user->setEmail(email);
+        std::optional<Error> refused;
+        user->signUpInBackground([&](bool, std::optional<Error> error) { refused = error; });
+        backend.settle();
+        return refused;
+    };
+    for (auto& [name, expected] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(name.substr(0, 20)));
+        auto error = signUpError(name, "someone@example.edu");
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), Error::Code::InvalidValue);
+        EXPECT_EQ(error->localizedDescription(), expected);
+    }
+    auto error = signUpError("ada", std::string(65'537, 'e'));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->localizedDescription(), "An e-mail address is longer than 65,536 bytes.");
+    EXPECT_EQ(User::currentUser(), nullptr);
+
+    // Names of any script, up to 128 bytes, are fine.
+    for (std::string name :
+         {std::string(128, 'a'), std::string("\xD8\xB9\xD8\xA7\xD8\xA6\xD8\xB4\xD8\xA9")}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(backend.signUp(name));
+        User::logOut();
+        EXPECT_TRUE(backend.logIn(name));
+        User::logOut();
+    }
+}
+
+// "josé" typed with "é" as one character or as "e" and a combining accent is one name: the store keeps
+// it composed, and the device then holds the name as stored, so its messages name their sender rightly.
+TEST(BackendHostileInput, AUserNameIsOneNameHoweverItsAccentsAreTyped) {
+    BackendFixture backend;
+    const std::string composed = "jos\xC3\xA9";
+    const std::string decomposed = "jose\xCC\x81";
+    auto jose = backend.signUp(decomposed);
+    ASSERT_TRUE(jose);
+    EXPECT_EQ(jose->username(), composed);
+    EXPECT_FALSE(jose->isDirty());
+    auto message = Object::create("Message");
+    message->setObjectForKey("hola", "text");
+    message->setObjectForKey(*jose->username(), "sender");
+    message->setObjectForKey("ada", "recipient");
+    EXPECT_FALSE(backend.save(message));
+    backend.use(backend.makeClient("device")); // the next launch remembers the stored name
+    EXPECT_EQ(User::currentUser()->username(), composed);
+    User::logOut();
+
+    EXPECT_EQ(backend.signUp(composed), nullptr);
+    ASSERT_TRUE(backend.lastError());
+    EXPECT_EQ(backend.lastError()->localizedDescription(), "Account already exists for this username.");
+    for (auto& typed : {composed, decomposed}) {
+        SCOPED_TRACE(::testing::PrintToString(typed));
+        auto user = backend.logIn(typed);
+        ASSERT_TRUE(user);
+        EXPECT_EQ(user->objectId(), jose->objectId());
+        User::logOut();
+    }
+    // Failures count for the name however it is typed: five in all close it.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(backend.logIn(i % 2 == 0 ? composed : decomposed, "wrong"), nullptr);
+    EXPECT_EQ(backend.logIn(composed), nullptr);
+}
+
+// An account whose name was stored decomposed, before names were composed, still logs in with the same
+// bytes, and its name stays taken.
+TEST(BackendHostileInput, AnAccountMadeBeforeNamesWereComposedKeepsLoggingIn) {
+    BackendFixture backend;
+    const std::string decomposed = "zoe\xCC\x81";
+    auto zoe = backend.signUp("zoe");
+    ASSERT_TRUE(zoe);
+    User::logOut();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(backend.storePath().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* rename = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE accounts SET username = ?1 WHERE username = 'zoe'", -1, &rename, nullptr);
+    sqlite3_bind_text(rename, 1, decomposed.c_str(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(rename), SQLITE_DONE);
+    sqlite3_finalize(rename);
+    sqlite3_close(db);
+
+    auto user = backend.logIn(decomposed);
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->objectId(), zoe->objectId());
+    User::logOut();
+    EXPECT_EQ(backend.signUp("zo\xC3\xA9"), nullptr);
+    ASSERT_TRUE(backend.lastError());
+    EXPECT_EQ(backend.lastError()->localizedDescription(), "Account already exists for this username.");
 }

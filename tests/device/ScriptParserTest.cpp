@@ -86,6 +86,25 @@ TEST(ScriptParserTest, RefusesMalformedLinesSayingWhatWasWanted) {
     }
 }
 
+// A default's value goes one level down into the defaults file, which holds values at most 64 deep.
+TEST(ScriptParserTest, ADefaultNestedDeeperThanTheDefaultsFileKeepsIsRefused) {
+    auto defaultInsideArrays = [](std::size_t arrays) {
+        return "defaults Classes " + std::string(arrays, '[') + "\"CSE 142\"" + std::string(arrays, ']');
+    };
+    auto command = device::ScriptParser::parseLine(defaultInsideArrays(63), 3);
+    ASSERT_TRUE(command);
+    EXPECT_EQ(command->arguments[1], std::string(63, '[') + "\"CSE 142\"" + std::string(63, ']'));
+    for (std::size_t arrays : {64, 100'000}) {
+        SCOPED_TRACE(arrays);
+        try {
+            device::ScriptParser::parseLine(defaultInsideArrays(arrays), 3);
+            ADD_FAILURE() << "accepted";
+        } catch (const device::ScriptSyntaxError& error) {
+            EXPECT_STREQ(error.what(), "line 3: defaults needs a JSON value nested at most 63 deep");
+        }
+    }
+}
+
 TEST(ScriptParserTest, SkipsCommentsAndBlankLinesAndKeepsLineNumbers) {
     std::istringstream script("# a comment\n\n   # indented comment\nlaunch\r\n\texpect Home\n");
     auto commands = device::ScriptParser::parse(script);

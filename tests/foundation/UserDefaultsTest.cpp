@@ -78,6 +78,32 @@ TEST(UserDefaults, DamagedFileIsSetAsideLoggedAndTheDefaultsStartEmpty) {
     }
 }
 
+// Values nest as deep as the store keeps them (a default lies 1 deep in the file's object); a file nesting
+// deeper is damaged, set aside and said so, however deep it goes.
+TEST(UserDefaults, AFileNestingDeeperThanSixtyFourIsSetAsideAsDamaged) {
+    auto insideArrays = [](std::size_t arrays) {
+        return "{\"Classes\": " + std::string(arrays, '[') + "\"CSE 142\"" + std::string(arrays, ']') + "}";
+    };
+    {
+        ScratchFolder device;
+        UserDefaults defaults(device.write("defaults.json", insideArrays(63)));
+        EXPECT_EQ(defaults.objectForKey("Classes"), nlohmann::json::parse(insideArrays(63))["Classes"]);
+    }
+    for (std::size_t arrays : {64, 1'000'000}) {
+        SCOPED_TRACE(arrays);
+        ScratchFolder device;
+        auto contents = insideArrays(arrays);
+        fs::path file = device.write("defaults.json", contents);
+        foundation::LogCapture log;
+        UserDefaults defaults(file);
+        EXPECT_TRUE(defaults.objectForKey("Classes").is_null());
+        EXPECT_TRUE(log.contains("are damaged (it nests values deeper than 64); set aside as"));
+        auto names = filesIn(device.path());
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(ScratchFolder::read(device / names[0]), contents);
+    }
+}
+
 TEST(UserDefaults, AFailedWriteReportsFalseAndKeepsTheChangesPending) {
     ScratchFolder folder;
     // The device folder is a plain file, so nothing can be written below it (even as root).

@@ -134,6 +134,31 @@ TEST(XMLParser, MalformedDocumentStopsAtTheFirstFatalError) {
               (std::vector<std::string>{"start document", "<courses>", "'\n'", "<course>", "error"}));
 }
 
+// A delegate may keep a state per open element: elements nest at most 64 deep, and a document nesting
+// deeper stops at its 65th level, however deep it goes.
+TEST(XMLParser, ElementsNestedDeeperThanSixtyFourStopTheParse) {
+    auto nested = [](std::size_t depth, bool closed) {
+        std::string document;
+        for (std::size_t i = 0; i < depth; ++i)
+            document += "<a>";
+        for (std::size_t i = 0; closed && i < depth; ++i)
+            document += "</a>";
+        return document;
+    };
+    Parse deepest(nested(64, true));
+    EXPECT_TRUE(deepest.result);
+    EXPECT_TRUE(deepest.recorder->errors.empty());
+
+    for (auto& document : {nested(65, true), nested(1'000'000, false)}) {
+        Parse parse(document);
+        EXPECT_FALSE(parse.result);
+        ASSERT_EQ(parse.recorder->errors.size(), 1u);
+        EXPECT_EQ(parse.recorder->errors[0].code(), XMLParserError::Code::TooDeep);
+        EXPECT_EQ(parse.recorder->errors[0].description(), "elements nested deeper than 64");
+        EXPECT_EQ(std::count(parse.recorder->events.begin(), parse.recorder->events.end(), "<a>"), 64);
+    }
+}
+
 TEST(XMLParser, NoBytesMeansNoEventsAndFalse) {
     auto recorder = std::make_shared<Recorder>();
     auto parser = XMLParser::create(std::vector<std::uint8_t>{});

@@ -156,6 +156,21 @@ TEST_F(SettingsFileTest, ADamagedFileIsLeftAsItIs) {
     EXPECT_EQ(report.find(validId), std::string::npos) << report;
 }
 
+TEST_F(SettingsFileTest, AFileNestingDeeperThanSixtyFourIsLeftAsItIsAndSaysWhy) {
+    std::filesystem::create_directories(file.parent_path());
+    const std::string deep = "{\"backendApplicationId\": \"" + validId +
+                             "\", \"extra\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    writeFile(file, deep);
+
+    auto loaded = SettingsFile::loadOrCreate(file);
+    EXPECT_FALSE(loaded.created);
+    EXPECT_EQ(readFile(file), deep);
+    EXPECT_EQ(loaded.settings.malformedSettingNames().size(), 4u);
+    auto report = joined(loaded.problems);
+    EXPECT_NE(report.find("nests values deeper than 64; it is left as it is."), std::string::npos) << report;
+    EXPECT_EQ(report.find(validId), std::string::npos) << report;
+}
+
 TEST_F(SettingsFileTest, PlacesFileAndReferencePointAreRead) {
     std::filesystem::create_directories(file.parent_path());
     auto json = Settings::generated().toJson();

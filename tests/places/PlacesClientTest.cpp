@@ -345,6 +345,26 @@ TEST(PlacesDataFileTest, MalformedDataIsNamedByItsFirstFault) {
     }
 }
 
+TEST(PlacesDataFileTest, DataNestingDeeperThanSixtyFourIsRefusedAsSuch) {
+    auto placesInsideArrays = [](std::size_t arrays) {
+        return "{\"places\": " + std::string(arrays, '[') + std::string(arrays, ']') + "}";
+    };
+    struct Case {
+        std::size_t arrays;
+        std::string problem;
+    };
+    const Case cases[] = {{64, "is malformed: place 1 is not an object"}, // read, then found wrong
+                          {65, "nests values deeper than 64"},
+                          {1'000'000, "nests values deeper than 64"}};
+    for (auto& [arrays, problem] : cases) {
+        SCOPED_TRACE(arrays);
+        auto result = places::PlacesDataFile::parse(placesInsideArrays(arrays), "test.json");
+        auto* error = std::get_if<PlacesError>(&result);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->localizedDescription(), "The places data file test.json " + problem + ".");
+    }
+}
+
 TEST(PlacesDataFileTest, TheBundledDataIsWellFormedAndCentredOnTheCampus) {
     auto file = foundation::Bundle::main().pathForResource("places/places", "json");
     ASSERT_TRUE(file);

@@ -1,5 +1,6 @@
 #include "backend/store/AccessRules.h"
 
+#include "backend/store/RecordLimits.h"
 #include "backend/store/StoreFailure.h"
 #include "backend/store/StoredValue.h"
 #include "foundation/Text.h"
@@ -48,9 +49,14 @@ static bool isText(const std::optional<std::string>& field) {
 }
 
 void AccessRules::checkEntry(const SaveEntry& entry) {
-    if (entry.className.empty() || !isWellFormedId(entry.objectId) || !entry.changes.is_object() ||
+    if (entry.className.empty() || entry.className.size() > RecordLimits::MaximumTextBytes ||
+        !isWellFormedId(entry.objectId) || !entry.changes.is_object() ||
         !foundation::Text::isValidUtf8(entry.className))
         throw StoreFailure(Error::invalidValue("The record cannot be saved: it is malformed."));
+    // First, so that the checks below, which follow lists and maps down, never meet a deep value.
+    RecordLimits::checkChanges(entry.changes);
+    if (entry.email)
+        RecordLimits::checkText(*entry.email, "An e-mail address");
     for (auto& [key, value] : entry.changes.items()) {
         if (!foundation::Text::isValidUtf8(key))
             throw StoreFailure(Error::invalidValue("A key is not valid UTF-8 text."));
@@ -61,6 +67,7 @@ void AccessRules::checkEntry(const SaveEntry& entry) {
         if (auto problem = valueProblem(value))
             throw StoreFailure(Error::invalidValue("The value of \"" + key + "\" " + *problem + "."));
     }
+    RecordLimits::checkIndex(entry.className, entry.changes);
     bool isUser = entry.className == UserClass;
     if (!isUser && (entry.username || entry.email || entry.password))
         throw StoreFailure(Error::invalidValue("Only a user has a user name, password and e-mail."));
@@ -71,12 +78,43 @@ void AccessRules::checkEntry(const SaveEntry& entry) {
             Error::missingField(entry.username && entry.username->empty() ? "user name" : "password"));
 }
 
-void AccessRules::checkNewUsername(const std::string& username) {
-    // Names that look alike to a person ("ada" and "ada ") would otherwise be two accounts.
-    if (foundation::Text::containsControlCharacter(username) ||
-        foundation::Text::trimmed(username) != username)
-        throw StoreFailure(Error::invalidValue(
-            "A user name cannot begin or end with white space or hold control characters."));
+std::string AccessRules::newUsername(const std::string& requested) {
+    using foundation::Text;
+    auto refuse = [](const char* why) {
+        throw StoreFailure(Error::invalidValue(why));
+    };
+    // Names that look alike to a person ("ada" and "ada ", "josé" typed composed and decomposed, a name
+    // with an invisible character in it) would otherwise be two accounts.
+    auto username = Text::composed(requested);
+    if (username.size() > MaximumUsernameBytes)
+        refuse("A user name can hold at most 128 bytes.");
+    if (Text::containsControlCharacter(username) || Text::trimmed(username) != username)
+        refuse("A user name cannot begin or end with white space or hold control characters.");
+    if (Text::containsLineOrParagraphSeparator(username))
+        refuse("A user name cannot hold line or paragraph separators.");
+    if (Text::containsDefaultIgnorable(username))
+        refuse("A user name cannot hold invisible characters.");
+    return username;
+}
+
+std::vector<std::string> AccessRules::formsOfUsername(const std::string& username) {
+    auto decomposed = foundation::Text::decomposed(username);
+    if (decomposed == username)
+        return {username};
+    return {username, decomposed};
+}
+
+std::vector<std::string> AccessRules::usernamesToLogIn(const std::string& typed) {
+    // As typed first: an account made before names were composed logs in with the bytes it was made with.
+    auto counted = countedUsername(typed);
+    if (counted == typed)
+        return {typed};
+    return {typed, counted};
+}
+
+std::string AccessRules::countedUsername(const std::string& typed) {
+    // Bytes that are not UTF-8 name no account made since, and are not made into another text.
+    return foundation::Text::isValidUtf8(typed) ? foundation::Text::composed(typed) : typed;
 }
 
 void AccessRules::checkUsernameChange(const Account& caller, const SaveEntry& entry) {

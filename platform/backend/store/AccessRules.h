@@ -6,7 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace backend::store {
 
@@ -21,10 +24,22 @@ public:
     static constexpr const char* UserClass = "_User";
     static constexpr const char* MessageClass = "Message";
 
-    // Keys and values of the entry are well formed and none is one the store keeps for itself.
+    static constexpr std::size_t MaximumUsernameBytes = 128;
+
+    // Keys and values of the entry are well formed, within RecordLimits, and none is one the store keeps
+    // for itself.
     static void checkEntry(const SaveEntry& entry);
-    // A name for a new account: no control characters, no white space at either end.
-    static void checkNewUsername(const std::string& username);
+    // The name a new account is made with: the requested one in Unicode's composed form (NFC), at most
+    // MaximumUsernameBytes long, with no control characters, line or paragraph separators or invisible
+    // (default-ignorable) characters, and no white space at either end.
+    static std::string newUsername(const std::string& requested);
+    // The names an account of this (composed) name may be stored under: composed, or decomposed by an
+    // account made before names were composed.
+    static std::vector<std::string> formsOfUsername(const std::string& username);
+    // The names a log-in looks for, in order.
+    static std::vector<std::string> usernamesToLogIn(const std::string& typed);
+    // The name a log-in's failures count against: composed, so that one name typed two ways has one count.
+    static std::string countedUsername(const std::string& typed);
     static void checkUsernameChange(const Account& caller, const SaveEntry& entry);
     static void checkWrite(const Account& caller, const SaveEntry& entry,
                            const std::optional<StoredRecord>& existing);

@@ -14,6 +14,13 @@ constexpr double ForgetAfter = 24 * 60 * 60;
 
 } // namespace
 
+bool LoginThrottle::admit(const std::string& username, double now) {
+    if (isClosed(username, now))
+        return false;
+    countFailure(username, now);
+    return true;
+}
+
 bool LoginThrottle::isClosed(const std::string& username, double now) {
     auto& statement = m_database.statement("SELECT closed_until FROM login_failures WHERE username = ?1");
     statement.bind(1, username);
@@ -24,7 +31,7 @@ bool LoginThrottle::isClosed(const std::string& username, double now) {
     return closed;
 }
 
-void LoginThrottle::recordFailure(const std::string& username, double now) {
+void LoginThrottle::countFailure(const std::string& username, double now) {
     auto& forget = m_database.statement(
         "DELETE FROM login_failures WHERE last_failure < ?1 AND closed_until < ?2 AND username <> ?3");
     forget.bind(1, now - ForgetAfter).bind(2, now).bind(3, username);

@@ -1,10 +1,13 @@
 #include "backend/store/RecordData.h"
 
+#include "foundation/JsonReader.h"
+
 namespace backend::store {
 
 nlohmann::json RecordData::values() const {
-    auto values = nlohmann::json::from_msgpack(packedValues, true, false);
-    return values.is_object() ? values : nlohmann::json::object();
+    // The record's map lies at depth 0 and its members at depth 1, as the store counts a value's depth.
+    auto read = foundation::JsonReader::parseMessagePack(packedValues);
+    return read.value.is_object() ? std::move(read.value) : nlohmann::json::object();
 }
 
 void RecordData::setValues(const nlohmann::json& values) {

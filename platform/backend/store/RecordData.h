@@ -17,7 +17,8 @@ struct RecordData {
     double updatedAt = 0;
     std::vector<std::uint8_t> packedValues;
 
-    // The values as a JSON object (empty when the bytes are damaged).
+    // The values as a JSON object (empty when the bytes are damaged or nest deeper than the store
+    // keeps values).
     nlohmann::json values() const;
     void setValues(const nlohmann::json& values);
 };

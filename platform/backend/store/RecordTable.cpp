@@ -1,6 +1,7 @@
 #include "backend/store/RecordTable.h"
 
 #include "backend/store/Database.h"
+#include "backend/store/RecordLimits.h"
 #include "backend/store/StoredValue.h"
 
 namespace backend::store {
@@ -40,6 +41,8 @@ StoredRecord RecordTable::insert(const std::string& className, const std::string
     record.data = {className, objectId, now, now, {}};
     record.data.setValues(values);
     auto& body = record.data.packedValues;
+    RecordLimits::checkRecord(body);
+    RecordLimits::checkIndex(className, values);
     statement.bind(1, objectId)
         .bind(2, className)
         .bind(3, owner)
@@ -55,14 +58,18 @@ StoredRecord RecordTable::insert(const std::string& className, const std::string
 
 void RecordTable::update(StoredRecord& record, const json& changes, double now) {
     auto values = record.data.values();
-    for (auto& [key, value] : changes.items()) {
+    for (auto& [key, value] : changes.items())
         values[key] = value;
+    record.data.setValues(values);
+    auto& body = record.data.packedValues;
+    // Before the index is touched: a record over the bound costs no more than its packing.
+    RecordLimits::checkRecord(body);
+    RecordLimits::checkIndex(record.data.className, values);
+    for (auto& [key, value] : changes.items()) {
         removeTerms(record.seq, key);
         writeTerms(record.seq, record.data.className, key, value);
     }
-    record.data.setValues(values);
     record.data.updatedAt = now;
-    auto& body = record.data.packedValues;
     auto& statement = m_database.statement("UPDATE objects SET body = ?1, updated_at = ?2 WHERE seq = ?3");
     statement.bindBlob(1, body.data(), body.size()).bind(2, now).bind(3, record.seq);
     statement.run();

@@ -13,7 +13,8 @@ namespace backend::store {
 class Database;
 class Statement;
 
-// Records and their index terms. Callers hold the transaction.
+// Records and their index terms. Callers hold the transaction. A record whose values or index would
+// hold more than RecordLimits allows is refused (StoreFailure) before anything of it is written.
 class RecordTable {
 public:
     // The columns every record read selects, in this order.

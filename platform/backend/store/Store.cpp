@@ -151,7 +151,7 @@ Result<Session> Store::signUp(const Credentials& credentials, const SaveEntry& u
         if (user.className != AccessRules::UserClass || !user.username || !user.password)
             throw StoreFailure(Error::missingField(user.username ? "password" : "user name"));
         AccessRules::checkEntry(user);
-        AccessRules::checkNewUsername(*user.username);
+        auto username = AccessRules::newUsername(*user.username);
         checkFiles(files);
         // The slow hash happens before the store is locked, so other requests go on meanwhile.
         auto passwordHash = PasswordHasher(m_options.passwordCost).hash(*user.password);
@@ -162,18 +162,20 @@ Result<Session> Store::signUp(const Credentials& credentials, const SaveEntry& u
             auto& db = database();
             Transaction transaction(db);
             AccountTable accounts(db);
-            if (accounts.byUsername(*user.username))
-                throw StoreFailure(Error::usernameTaken());
+            for (auto& taken : AccessRules::formsOfUsername(username)) {
+                if (accounts.byUsername(taken))
+                    throw StoreFailure(Error::usernameTaken());
+            }
             RecordTable records(db);
             auto userId = user.objectId;
             if (records.findById(userId))
                 userId = RandomIdentifier::alphanumeric(10);
-            Account account{userId, *user.username, user.email.value_or(""), passwordHash};
+            Account account{userId, username, user.email.value_or(""), passwordHash};
             accounts.insert(account);
             for (auto& file : files)
                 FileTable(db).insert(file, userId);
             auto values = user.changes;
-            values["username"] = *user.username;
+            values["username"] = username;
             auto now = this->now();
             auto record = records.insert(AccessRules::UserClass, userId, userId, values, now);
             auto token = accounts.createSession(userId, now);
@@ -187,6 +189,7 @@ Result<Session> Store::signUp(const Credentials& credentials, const SaveEntry& u
 
 Result<Session> Store::logIn(const Credentials& credentials, const std::string& username,
                              const std::string& password) {
+    auto throttledName = AccessRules::countedUsername(username);
     std::optional<Account> account;
     std::string decoyHash;
     {
@@ -194,10 +197,17 @@ Result<Session> Store::logIn(const Credentials& credentials, const std::string& 
         auto found = guarded([&]() -> std::optional<Error> {
             checkApplication(credentials);
             auto& db = database();
-            // A name closed after repeated failures gets the same answer as a wrong password.
-            if (LoginThrottle(db).isClosed(username, now()))
+            Transaction transaction(db);
+            // A name closed after repeated failures gets the same answer as a wrong password. An attempt
+            // let through is counted now, before its password is checked (see LoginThrottle).
+            if (!LoginThrottle(db).admit(throttledName, now()))
                 return Error::invalidCredentials();
-            account = AccountTable(db).byUsername(username);
+            AccountTable accounts(db);
+            for (auto& name : AccessRules::usernamesToLogIn(username)) {
+                if ((account = accounts.byUsername(name)))
+                    break;
+            }
+            transaction.commit();
             decoyHash = m_decoyHash;
             return std::nullopt;
         });
@@ -210,15 +220,8 @@ Result<Session> Store::logIn(const Credentials& credentials, const std::string& 
     // exists.
     PasswordHasher hasher(m_options.passwordCost);
     bool verified = hasher.verify(account ? account->passwordHash : decoyHash, password);
-    if (!account || !verified) {
-        std::lock_guard lock(m_mutex);
-        auto failure = guarded([&]() -> std::optional<Error> {
-            LoginThrottle(database()).recordFailure(username, now());
-            return std::nullopt;
-        });
-        finishRequest();
-        return failure.value_or(Error::invalidCredentials());
-    }
+    if (!account || !verified)
+        return Error::invalidCredentials();
     // A hash made at another cost is redone now, while the password is at hand.
     std::optional<std::string> newHash;
     if (hasher.needsRehash(account->passwordHash)) {
@@ -237,7 +240,7 @@ Result<Session> Store::logIn(const Credentials& credentials, const std::string& 
         AccountTable accounts(db);
         if (newHash)
             accounts.replacePasswordHash(account->userId, account->passwordHash, *newHash);
-        LoginThrottle(db).recordSuccess(username);
+        LoginThrottle(db).recordSuccess(throttledName);
         auto token = accounts.createSession(account->userId, now());
         transaction.commit();
         return Session{ownRecord(*record, *account), token};

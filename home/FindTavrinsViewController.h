@@ -149,7 +149,7 @@ private:
     std::string statusFor(const User& user) const;
     void selectClassAt(std::size_t index, bool animated);
     void dismissPresentedScreen();
-    void postConversationBegan(const std::shared_ptr<User>& user, const std::string& text);
+    static void postConversationBegan(const std::shared_ptr<User>& user, const std::string& text);
 
     bool m_firstAppearance = false;
     std::uint64_t m_startIndex = 0;

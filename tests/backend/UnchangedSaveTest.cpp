@@ -123,11 +123,15 @@ TEST_F(UnchangedSaves, AnUnchangedSaveOfAnotherStudentsRecordIsStillRefused) {
 
 TEST_F(UnchangedSaves, SettingTheValueAKeyHoldsChangesNothingOnTheDevice) {
     auto picture = backend::File::create("image.png", {1, 2, 3});
+    // Two records that do not refer back to her.
+    auto pinned = Object::create("Note");
     auto otherNote = Object::create("Note");
-    otherNote->setObjectForKey("another", "text");
-    ASSERT_FALSE(backend.save(otherNote));
+    for (const auto& record : {pinned, otherNote}) {
+        record->setObjectForKey("pinned", "text");
+        ASSERT_FALSE(backend.save(record));
+    }
     ada->setObjectForKey(picture, "profilePicture");
-    ada->setObjectForKey(note, "note");
+    ada->setObjectForKey(pinned, "note");
     ada->setObjectForKey(1, "count");
     ada->setObjectForKey(0, "zero");
     ASSERT_FALSE(backend.save(ada));
@@ -155,7 +159,7 @@ TEST_F(UnchangedSaves, SettingTheValueAKeyHoldsChangesNothingOnTheDevice) {
         {"lastSeen", 1'700'000'000.5, true},
         {"profilePicture", picture, false},
         {"profilePicture", backend::File::create("image.png", {1, 2, 3}), true},
-        {"note", Object::createWithoutData("Note", note->objectId()), false},
+        {"note", Object::createWithoutData("Note", pinned->objectId()), false},
         {"note", otherNote, true},
     };
     auto sessionFolder = backend.client()->deviceFolder();

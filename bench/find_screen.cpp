@@ -5,7 +5,9 @@
 // the iterations), and of it, as "store_file_MB", the pages of the embedded store's file that the query
 // maps in (the first opening after launch maps them; the store of a real phone is a server). Memory
 // freed is kept for reuse by the process, so the first phone of a run shows the cold figures: the
-// "max" row reports them. Last, going back to Home, where the home screen saves the unchanged student.
+// "max" row reports them. Last, going back to Home, where the home screen saves the unchanged student:
+// from the find screen, and from another tab, with the files the visit flushes to disk as "syncs" per
+// visit; beside it, the same visit when the class list changed while the student was away.
 
 #include "CampusStore.h"
 
@@ -15,6 +17,7 @@
 #include "device/Device.h"
 #include "device/DevicePositionSource.h"
 #include "device/Driver.h"
+#include "foundation/AtomicFile.h"
 #include "model/LocalClassList.h"
 #include "model/Settings.h"
 #include "shell/ApplicationClasses.h"
@@ -22,12 +25,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -165,16 +170,71 @@ void FindQueryAloneWithClassmates(benchmark::State& state) {
     state.counters["records"] = static_cast<double>(found);
 }
 
+// Files flushed to disk per visit, counted over the timed part of the iterations.
+class SyncCounter {
+public:
+    void start() { m_started = foundation::AtomicFile::syncedWrites(); }
+    void stop() { m_counted += foundation::AtomicFile::syncedWrites() - m_started; }
+    void report(benchmark::State& state) const {
+        state.counters["syncs"] =
+            benchmark::Counter(static_cast<double>(m_counted), benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    std::uint64_t m_started = 0;
+    std::uint64_t m_counted = 0;
+};
+
 // Going back to Home from the find screen, where the home screen saves the student unchanged.
 void BackToHomeFromFindScreen(benchmark::State& state) {
     Phone phone(static_cast<int>(state.range(0)));
     auto& driver = phone.driver();
+    SyncCounter syncs;
     for (auto _ : state) {
         state.PauseTiming();
         driver.tap(ClassTitle);
+        syncs.start();
         state.ResumeTiming();
         driver.back();
+        syncs.stop();
     }
+    syncs.report(state);
+}
+
+// A visit to the Messages tab and back to Home, with nothing changed on the way.
+void BackToHomeFromAnotherTab(benchmark::State& state) {
+    Phone phone(static_cast<int>(state.range(0)));
+    auto& driver = phone.driver();
+    SyncCounter syncs;
+    for (auto _ : state) {
+        syncs.start();
+        driver.selectTab("Messages");
+        driver.selectTab("Home");
+        syncs.stop();
+    }
+    syncs.report(state);
+}
+
+// Baseline: the same visit when the class list changed meanwhile, so that Home has a change to save.
+void BackToHomeFromAnotherTabWithChangedClasses(benchmark::State& state) {
+    Phone phone(static_cast<int>(state.range(0)));
+    auto& driver = phone.driver();
+    SyncCounter syncs;
+    bool twoClasses = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        twoClasses = !twoClasses;
+        LocalClassList classes;
+        classes.write(twoClasses ? std::vector<std::string>{ClassTitle, "CHEM 142"}
+                                 : std::vector<std::string>{ClassTitle});
+        classes.synchronize();
+        syncs.start();
+        state.ResumeTiming();
+        driver.selectTab("Messages");
+        driver.selectTab("Home");
+        syncs.stop();
+    }
+    syncs.report(state);
 }
 
 } // namespace
@@ -194,5 +254,7 @@ void measuredOnPhones(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(OpenFindScreenWithClassmates)->Arg(0)->Arg(100)->Arg(1'000)->Arg(10'000)->Apply(measuredOnPhones);
 BENCHMARK(FindQueryAloneWithClassmates)->Arg(100)->Arg(1'000)->Arg(10'000)->Apply(measuredOnPhones);
 BENCHMARK(BackToHomeFromFindScreen)->Arg(100)->Apply(measuredOnPhones);
+BENCHMARK(BackToHomeFromAnotherTab)->Arg(100)->Apply(measuredOnPhones);
+BENCHMARK(BackToHomeFromAnotherTabWithChangedClasses)->Arg(100)->Apply(measuredOnPhones);
 
 BENCHMARK_MAIN();

@@ -446,10 +446,12 @@ void FindTavrinsViewController::sendAMessageViewControllerDidContactUserWithMess
     const std::shared_ptr<SendAMessageViewController>&, const std::shared_ptr<User>& user,
     const std::string& message) {
     dismissPresentedScreen();
-    // The student has been told the message was sent: it is stored as a conversation stores its own
-    // (a refused save is logged) before the Messages tab hears of it.
-    MessageRecord::save(message, user);
-    postConversationBegan(user, message);
+    // Stored as a conversation stores its own; the Messages tab hears of it only once the store has
+    // taken it (a refused save is logged).
+    MessageRecord::save(message, user, [user, message](bool saved) {
+        if (saved)
+            postConversationBegan(user, message);
+    });
 }
 
 void FindTavrinsViewController::dismissPresentedScreen() {

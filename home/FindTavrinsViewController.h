@@ -117,7 +117,8 @@ public:
         const std::shared_ptr<User>& user) override;
     void didDismissTvModalNavigationController(
         const std::shared_ptr<tvModalNavigationController>& controller) override;
-    // The compose screen's "OK": the screen goes, the message is stored, then announced.
+    // The compose screen's "OK": the screen goes and the message is stored; once the store has it, it is
+    // announced.
     void sendAMessageViewControllerDidContactUserWithMessage(
         const std::shared_ptr<SendAMessageViewController>& controller, const std::shared_ptr<User>& user,
         const std::string& message) override;
@@ -149,7 +150,7 @@ private:
     std::string statusFor(const User& user) const;
     void selectClassAt(std::size_t index, bool animated);
     void dismissPresentedScreen();
-    void postConversationBegan(const std::shared_ptr<User>& user, const std::string& text);
+    static void postConversationBegan(const std::shared_ptr<User>& user, const std::string& text);
 
     bool m_firstAppearance = false;
     std::uint64_t m_startIndex = 0;

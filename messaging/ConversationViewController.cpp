@@ -295,20 +295,10 @@ void ConversationViewController::sendButtonWasPressed(const ui::Sender&) {
     auto input = messageTextView();
     if (!input || input->text().empty())
         return;
-    auto text = input->text();
-    bool signedIn = backend::User::currentUser() != nullptr;
-
-    std::shared_ptr<Message> message;
-    if (m_currentConversation.empty()) {
-        message = Message::createWithUserMessage(m_otherUser, text);
-        // Nothing is announced for a message that cannot be stored.
-        if (signedIn)
-            foundation::NotificationCenter::defaultCenter().post(ConversationBeganNotification, message);
-        // The message is the student's own whether or not a handler took it over.
-        message->setSender(nullptr);
-    } else {
-        message = Message::createWithUserMessage(nullptr, text);
-    }
+    // A send to a thread that has not begun may begin it: the first such message the store takes is
+    // announced, so that the Messages tab never lists a message the store does not hold.
+    bool mayBegin = !hasBegun();
+    auto message = Message::createWithUserMessage(nullptr, input->text());
     m_currentConversation.push_back(message);
     m_sentMessages.push_back(message);
     reloadTable();
@@ -317,17 +307,45 @@ void ConversationViewController::sendButtonWasPressed(const ui::Sender&) {
     // Setting the text in code leaves the input at its grown height until the next edit.
     input->setText("");
     setButtonColor();
-    saveMessage(message);
+    saveMessage(message, mayBegin);
 }
 
-void ConversationViewController::saveMessage(const std::shared_ptr<Message>& message) {
-    // The completion keeps the message, not the screen.
+bool ConversationViewController::hasBegun() const {
+    if (*m_beganAnnounced)
+        return true;
+    // A message that was not sent from here came from the store.
+    return std::any_of(m_currentConversation.begin(), m_currentConversation.end(),
+                       [this](const std::shared_ptr<Message>& message) {
+                           return std::find(m_sentMessages.begin(), m_sentMessages.end(), message) ==
+                                  m_sentMessages.end();
+                       });
+}
+
+void ConversationViewController::saveMessage(const std::shared_ptr<Message>& message, bool mayBegin) {
+    // The completion keeps the message, not the screen: a conversation left before the store answers
+    // still begins.
     std::weak_ptr<ConversationViewController> weak = weakAs<ConversationViewController>();
-    auto recordId = MessageRecord::save(message->message(), m_otherUser, [weak, message](bool saved) {
-        if (auto screen = weak.lock())
-            screen->saveDidEnd(message, saved);
-    });
+    auto began = mayBegin ? m_beganAnnounced : nullptr;
+    auto partner = m_otherUser;
+    auto recordId =
+        MessageRecord::save(message->message(), m_otherUser, [weak, message, began, partner](bool saved) {
+            if (saved && began && !*began) {
+                *began = true;
+                announceConversationBegan(message, partner);
+            }
+            if (auto screen = weak.lock())
+                screen->saveDidEnd(message, saved);
+        });
     m_recordIds[message.get()] = recordId;
+}
+
+void ConversationViewController::announceConversationBegan(const std::shared_ptr<Message>& message,
+                                                           const std::shared_ptr<User>& partner) {
+    // The Messages tab takes the message over as the student's own while the post runs; it stays the
+    // student's own when nobody listens.
+    message->setSender(partner);
+    foundation::NotificationCenter::defaultCenter().post(ConversationBeganNotification, message);
+    message->setSender(nullptr);
 }
 
 void ConversationViewController::saveDidEnd(const std::shared_ptr<Message>& message, bool saved) {

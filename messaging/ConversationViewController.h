@@ -32,8 +32,8 @@ class User;
 
 // One thread of chat bubbles with a partner, oldest at the top, and a bar at the bottom with a growing
 // input and a Send button. A send shows the message at once and stores it as a backend record; the first
-// message of an empty thread announces that the conversation began. Going back hands the thread to the
-// delegate.
+// message of an empty thread that the store takes announces that the conversation began. Going back
+// hands the thread to the delegate.
 class ConversationViewController : public ui::ViewController,
                                    public ui::TableViewDataSource,
                                    public ui::TableViewDelegate,
@@ -129,7 +129,12 @@ private:
     void scrollToLastRowFromTwoRows(ui::TableViewScrollPosition position);
     void scrollToLastRow(ui::TableViewScrollPosition position);
     void fetchProfilePicture();
-    void saveMessage(const std::shared_ptr<Message>& message);
+    // Whether the thread holds a message the store took: one it answered with, or one sent here and
+    // announced.
+    bool hasBegun() const;
+    void saveMessage(const std::shared_ptr<Message>& message, bool mayBegin);
+    static void announceConversationBegan(const std::shared_ptr<Message>& message,
+                                          const std::shared_ptr<User>& partner);
     void saveDidEnd(const std::shared_ptr<Message>& message, bool saved);
     // The thread without the messages that were never stored.
     Thread deliveredConversation() const;
@@ -151,5 +156,7 @@ private:
     Thread m_sentMessages;
     std::map<const Message*, std::string> m_recordIds;
     std::set<const Message*> m_undelivered;
+    // Shared with the saves in flight, which may end after the screen.
+    std::shared_ptr<bool> m_beganAnnounced = std::make_shared<bool>(false);
     bool m_conversationLoaded = false;
 };

@@ -334,9 +334,12 @@ void MessagesViewController::messageSent(const foundation::Notification& notific
     auto& users = m_messageData->contactedUsers();
     auto& conversations = m_messageData->conversations();
     bool listed = std::any_of(users.begin(), users.end(), byUsername(partner->username()));
-    if (listed)
-        conversations[partner->username()].push_back(message);
-    else
+    if (listed) {
+        // A conversation left before the store took its first message has filed that message already.
+        auto& thread = conversations[partner->username()];
+        if (std::find(thread.begin(), thread.end(), message) == thread.end())
+            thread.push_back(message);
+    } else
         conversations[partner->username()] = {message};
     moveToTop(partner);
     reloadTable();

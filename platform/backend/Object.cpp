@@ -51,12 +51,23 @@ bool Object::isReservedKey(const std::string& key) const {
 bool Object::setObjectForKey(Value value, const std::string& key) {
     if (value.isNull() || isReservedKey(key))
         return false;
-    m_values.set(key, std::move(value));
-    markDirty(key);
+    setValue(key, std::move(value));
     return true;
 }
 
 void Object::setReservedValue(const std::string& key, Value value) {
+    setValue(key, std::move(value));
+}
+
+void Object::setValue(const std::string& key, Value value) {
+    // The value held already: nothing to send, and nothing for the current user's device to write.
+    if (auto* held = m_values.find(key); held && *held == value)
+        return;
+    m_values.set(key, std::move(value));
+    markDirty(key);
+}
+
+void Object::restoreUnsaved(const std::string& key, Value value) {
     m_values.set(key, std::move(value));
     markDirty(key);
 }

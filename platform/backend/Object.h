@@ -49,7 +49,8 @@ public:
     const Value* valueForKey(const std::string& key) const;
     // Returns false, and changes nothing, for a null file or object reference or a key the backend keeps
     // for itself ("objectId", "createdAt", "updatedAt", and on users "username", "password", "email",
-    // which have their own setters).
+    // which have their own setters). A value equal to the one the key holds (Value's equality: as the
+    // store keeps it) changes nothing either: the key stays saved or unsaved as it was.
     bool setObjectForKey(Value value, const std::string& key);
 
     // Typed reads: nothing when the key is absent or holds another kind of value.
@@ -90,7 +91,7 @@ public:
     const std::string& reservedObjectId();
     const KeyedValues& values() const { return m_values; }
     // Marks a key as unsaved again, as the device remembered it from an earlier run.
-    void restoreUnsaved(const std::string& key, Value value) { setReservedValue(key, std::move(value)); }
+    void restoreUnsaved(const std::string& key, Value value);
 
 protected:
     explicit Object(std::string className);
@@ -105,6 +106,8 @@ protected:
     std::uint64_t nextVersion() { return ++m_version; }
 
 private:
+    void setValue(const std::string& key, Value value);
+
     std::string m_className;
     std::string m_objectId;
     std::string m_reservedObjectId;

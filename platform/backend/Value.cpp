@@ -3,6 +3,8 @@
 #include "backend/File.h"
 #include "backend/Object.h"
 
+#include <cmath>
+
 namespace backend {
 
 Value::Value(const std::vector<std::string>& texts) : m_value(List(texts.begin(), texts.end())) {}
@@ -89,6 +91,11 @@ static bool sameObject(const std::shared_ptr<Object>& a, const std::shared_ptr<O
            a->objectId() == b->objectId();
 }
 
+// The store keeps a number's sign: -0 is not 0.
+static bool sameNumber(double a, double b) {
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+
 bool Value::operator==(const Value& other) const {
     if (m_value.index() != other.m_value.index())
         return false;
@@ -96,6 +103,8 @@ bool Value::operator==(const Value& other) const {
         return sameFile(file(), other.file());
     if (isObject())
         return sameObject(object(), other.object());
+    if (auto* number = std::get_if<double>(&m_value))
+        return sameNumber(*number, *std::get_if<double>(&other.m_value));
     return m_value == other.m_value;
 }
 

@@ -61,8 +61,9 @@ public:
     // A null file or object reference: such a value is never stored.
     bool isNull() const;
 
-    // Texts, numbers, booleans and dates compare by value, lists element by element, files and
-    // references by identity of what they stand for (stored id when there is one).
+    // As the store keeps them: values of different kinds differ (1 is not true); texts, numbers (with
+    // their sign: -0 is not 0), booleans and dates compare by value, lists element by element in order,
+    // files and references by identity of what they stand for (stored id when there is one).
     bool operator==(const Value& other) const;
 
 private:

@@ -13,6 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::atomic<std::uint64_t> syncedWriteCount = 0;
+
 bool writeAll(int fd, const std::string& bytes) {
     std::size_t written = 0;
     while (written < bytes.size()) {
@@ -60,7 +62,12 @@ std::error_code AtomicFile::write(const fs::path& file, const std::string& bytes
         return {savedErrno, std::generic_category()};
     }
     syncDirectory(folder);
+    ++syncedWriteCount;
     return {};
+}
+
+std::uint64_t AtomicFile::syncedWrites() {
+    return syncedWriteCount;
 }
 
 } // namespace foundation

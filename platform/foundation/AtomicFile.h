@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -13,6 +14,8 @@ class AtomicFile {
 public:
     // Nothing on success; otherwise why the old file (if any) was left as it was.
     static std::error_code write(const std::filesystem::path& file, const std::string& bytes);
+    // How many files this process has replaced and flushed so far: each costs the device a wait.
+    static std::uint64_t syncedWrites();
 };
 
 } // namespace foundation

@@ -261,11 +261,11 @@ TEST_F(FindScreenInteractionTest, TheComposeCallbackStoresAndAnnouncesTheMessage
     EXPECT_TRUE(stored[0]->objectForKey("receivingUser").has_value());
     EXPECT_TRUE(log.contains("Message saved: hey"));
 
-    // A refused save is logged; the student was told the message was sent, so it is still announced.
+    // A refused save is logged and announced to nobody: the Messages tab lists only what the store holds.
     find.app().backend().faults().refuseNextSave();
     screen->sendAMessageViewControllerDidContactUserWithMessage(nullptr, partner, "lost");
     find.settle();
-    EXPECT_EQ(listener->heard.size(), 2u);
+    EXPECT_EQ(listener->heard.size(), 1u);
     EXPECT_EQ(storedMessages().size(), 1u);
     EXPECT_TRUE(log.contains("The store refused to save the record."));
     EXPECT_FALSE(log.contains("Message saved: lost"));

@@ -246,6 +246,23 @@ TEST_F(SendAMessageScreenTest, WithTheFindScreenAsDelegateOkStoresTheMessageAndL
     find.driver().expect("Library at 6?");
 }
 
+TEST_F(SendAMessageScreenTest, WithTheFindScreenAsDelegateARefusedMessageIsNotListed) {
+    present(findScreen->sharedAs<SendAMessageViewControllerDelegate>());
+    find.app().backend().faults().refuseNextSave();
+    find.driver().tap("#messageTextView");
+    find.driver().type("Library at 6?");
+    find.driver().tap("Send");
+    find.driver().tapAlertAction("OK");
+    EXPECT_EQ(find.topFindScreen(), findScreen);
+
+    auto stored = find.app().backend().find(MessageRecord::allMessagesQuery(FindScreenFixture::Me));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->empty());
+    find.driver().selectTab("Messages");
+    EXPECT_FALSE(find.driver().isVisible("Ana K."));
+    EXPECT_FALSE(find.driver().isVisible("Library at 6?"));
+}
+
 TEST_F(SendAMessageScreenTest, WithoutADelegateOkHandsToNoOne) {
     auto delegate = std::make_shared<RecordingComposeDelegate>();
     auto screen = present(delegate);

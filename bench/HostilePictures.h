@@ -3,9 +3,9 @@
 // Pictures that a hostile phone may store as its student's picture, and an ordinary one to set beside
 // them, for the benchmarks. Written with libpng and libjpeg; a failure to write one ends the benchmark.
 
-#include "graphics/Color.h"
 #include "graphics/Image.h"
-#include "graphics/ImageContext.h"
+
+#include <cairo.h>
 
 #include <png.h>
 
@@ -15,6 +15,7 @@
 
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdint>
@@ -26,21 +27,31 @@ namespace hostile {
 
 using Data = std::vector<std::uint8_t>;
 
-// A picture as the application stores one: 750 pixels a side, drawn soft and grainy like a photo, in
-// the application's own PNG encoding.
+// A picture as the application stores one: 750 pixels a side in the application's own PNG encoding,
+// with a photo's soft gradients and grain, which PNG compresses little.
 inline Data ordinaryPicture() {
-    graphics::ImageContext context({750, 750}, true, 1);
-    for (int band = 0; band < 75; ++band) {
-        double t = band / 75.0;
-        context.fill({0, band * 10.0, 750, 10},
-                     graphics::Color::rgb255(static_cast<int>(90 + 120 * t), static_cast<int>(140 - 60 * t),
-                                             static_cast<int>(200 - 80 * std::sin(t * 3))));
+    constexpr int Side = 750;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Side, Side);
+    cairo_surface_flush(surface);
+    unsigned char* pixels = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    std::uint32_t grain = 12345;
+    for (int y = 0; y < Side; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < Side; ++x) {
+            grain = grain * 1664525u + 1013904223u;
+            int noise = static_cast<int>(grain >> 28) - 8;
+            auto channel = [noise](double value) {
+                return static_cast<std::uint32_t>(std::clamp(static_cast<int>(value) + noise, 0, 255));
+            };
+            double t = static_cast<double>(y) / Side, u = static_cast<double>(x) / Side;
+            row[x] = 0xff000000u | channel(90 + 120 * t) << 16 | channel(140 - 60 * u) << 8 |
+                     channel(200 - 80 * std::sin((t + u) * 3));
+        }
     }
-    for (int i = 0; i < 4000; ++i) {
-        double x = (i * 7919) % 750, y = (i * 104729) % 750;
-        context.fill({x, y, 3, 3}, graphics::Color::rgb255((i * 31) % 256, (i * 57) % 256, (i * 91) % 256));
-    }
-    return context.image()->pngData();
+    cairo_surface_mark_dirty(surface);
+    auto image = graphics::Image::adoptSurface(surface, 1);
+    return image ? image->pngData() : Data{};
 }
 
 inline void appendPngBytes(png_structp png, png_bytep bytes, size_t length) {

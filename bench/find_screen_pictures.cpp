@@ -56,7 +56,7 @@ Baseline ordinary;
 void OpenFindScreenWithPictures(benchmark::State& state) {
     const Kind& kind = Kinds[state.range(0)];
     hostile::Data picture = kind.picture();
-    Phone phone("find-screen-pictures-v1-" + std::to_string(state.range(0)), Classmates,
+    Phone phone("find-screen-pictures-v2-" + std::to_string(state.range(0)), Classmates,
                 [&picture](int student) { return student == 0 ? hostile::Data{} : picture; });
     auto& driver = phone.driver();
     double peakGrowth = 0;

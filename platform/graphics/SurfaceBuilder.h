@@ -22,7 +22,6 @@ public:
 
     // False when the surface could not be allocated.
     bool isValid() const { return m_surface != nullptr; }
-    PixelSize size() const { return m_size; }
     // `count` pixels of source row y, standing in columns first, first + step, first + 2 step ...: a whole
     // row, or one pass of an interlaced picture. Pixels outside the source are ignored.
     void addPixels(int y, const std::uint8_t* rgba, int count, int first = 0, int step = 1);

@@ -153,7 +153,9 @@ cairo_surface_t* JpegDecoder::decode(const std::vector<std::uint8_t>& data, cons
                                      std::string& failure) {
     JpegReader reader(data, limits);
     auto decodingFailed = [&reader, &failure] {
-        failure = std::string("cannot decode the JPEG picture (") + reader.failure() + ")";
+        // A stream of tables alone ends without an error.
+        std::string reason = *reader.failure() ? reader.failure() : "no picture in the data";
+        failure = "cannot decode the JPEG picture (" + reason + ")";
         return nullptr;
     };
     if (!reader.isValid())

@@ -15,8 +15,8 @@ namespace graphics {
 
 namespace {
 
-// Ancillary chunks are skipped unread, but a stream can still carry many of them: these bound what
-// libpng keeps of them.
+// Ancillary chunks are skipped rather than kept, but a stream can still carry many of them: these bound
+// what libpng keeps and allocates for them.
 constexpr png_uint_32 MaximumCachedChunks = 128;
 constexpr png_alloc_size_t MaximumChunkBytes = 1024 * 1024;
 
@@ -46,6 +46,17 @@ void ignoreWarning(png_structp, png_const_charp) {}
 
 // The steps that can fail, each under its own setjmp and with nothing in its frame that has a
 // destructor. A step that failed leaves the reason in the source.
+
+bool limitWork(png_structp png, png_uint_32 maximumSide) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_user_limits(png, maximumSide, maximumSide);
+    png_set_chunk_cache_max(png, MaximumCachedChunks);
+    png_set_chunk_malloc_max(png, MaximumChunkBytes);
+    // Colour profiles, text and the like change nothing that is drawn; transparency is kept.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    return true;
+}
 
 bool readInfo(png_structp png, png_infop info) {
     if (setjmp(png_jmpbuf(png)))
@@ -140,18 +151,12 @@ cairo_surface_t* PngDecoder::decode(const std::vector<std::uint8_t>& data, const
     }
     png_structp png = reader.png();
     png_infop info = reader.info();
-    auto side = static_cast<png_uint_32>(limits.maximumSide);
-    png_set_user_limits(png, side, side);
-    png_set_chunk_cache_max(png, MaximumCachedChunks);
-    png_set_chunk_malloc_max(png, MaximumChunkBytes);
-    // Colour profiles, text and the like change nothing that is drawn; transparency is kept.
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     auto decodingFailed = [&source, &failure] {
         failure = std::string("cannot decode the PNG picture (") + source.failure + ")";
         return nullptr;
     };
 
-    if (!readInfo(png, info))
+    if (!limitWork(png, static_cast<png_uint_32>(limits.maximumSide)) || !readInfo(png, info))
         return decodingFailed();
     png_uint_32 width = png_get_image_width(png, info);
     png_uint_32 height = png_get_image_height(png, info);

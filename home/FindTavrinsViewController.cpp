@@ -25,6 +25,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/OutletTable.h"
 #include "ui/ReusableCell.h"
+#include "ui/Screen.h"
 #include "ui/SwipeGestureRecognizer.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
@@ -167,8 +168,10 @@ void FindTavrinsViewController::fetchPicture(const backend::Object& record,
         [self, user](std::optional<backend::File::Data> data, std::optional<backend::Error> error) {
             if (error || !data)
                 return;
-            // A picture that does not decode leaves the row without one, as a failed fetch does.
-            auto image = graphics::Image::decode(*data);
+            // A picture that does not decode, or is too large to, leaves the row without one, as a failed
+            // fetch does.
+            auto image = graphics::Image::decodeToFill(*data, FindTavrinTableViewCell::PictureSize,
+                                                       ui::Screen::main().scale());
             if (!image)
                 return;
             user->setImage(image);

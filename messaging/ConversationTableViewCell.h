@@ -29,6 +29,8 @@ public:
     static constexpr double BubbleTop = 4;
     static constexpr double BubbleCornerRadius = 10;
     static constexpr double InitialsFontSize = 16;
+    // The picture views' size in the row's interface file: pictures are decoded no larger than it.
+    static constexpr graphics::Size PictureSize{32, 32};
     // The note under an own message that could not be stored.
     static inline const std::string NotDeliveredText = "Not delivered";
 

@@ -22,6 +22,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/OutletTable.h"
 #include "ui/ReusableCell.h"
+#include "ui/Screen.h"
 #include "ui/SwipeGestureRecognizer.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
@@ -154,8 +155,9 @@ void ConversationViewController::fetchProfilePicture() {
         [self](std::optional<backend::File::Data> data, std::optional<backend::Error> error) {
             if (error || !data)
                 return;
-            // Data that is no picture counts as a failed fetch.
-            auto image = graphics::Image::decode(*data);
+            // Data that is no picture, or too large a one, counts as a failed fetch.
+            auto image = graphics::Image::decodeToFill(*data, ConversationTableViewCell::PictureSize,
+                                                       ui::Screen::main().scale());
             if (!image)
                 return;
             self->m_profileImage = image;

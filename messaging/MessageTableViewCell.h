@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/Geometry.h"
 #include "ui/TableViewCell.h"
 
 #include <memory>
@@ -17,6 +18,9 @@ class Label;
 class MessageTableViewCell : public ui::TableViewCell {
 public:
     static std::shared_ptr<MessageTableViewCell> createWithCoder(const ui::Coder& coder);
+
+    // The picture view's size in the row's interface file: pictures are decoded no larger than it.
+    static constexpr graphics::Size PictureSize{52, 52};
 
     std::shared_ptr<ui::ImageView> profileView() const { return m_profileView.lock(); }
     std::shared_ptr<ui::Label> userLabel() const { return m_userLabel.lock(); }

@@ -22,6 +22,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/OutletTable.h"
 #include "ui/ReusableCell.h"
+#include "ui/Screen.h"
 #include "ui/SearchBar.h"
 #include "ui/SearchController.h"
 #include "ui/TableView.h"
@@ -197,8 +198,10 @@ void MessagesViewController::fetchPicture(const std::shared_ptr<User>& partner) 
         [weak, partner](std::optional<backend::File::Data> data, std::optional<backend::Error> error) {
             if (error || !data)
                 return;
-            // Data that is no picture counts as a failed fetch: the next display tries again.
-            auto image = graphics::Image::decode(*data);
+            // Data that is no picture, or too large a one, counts as a failed fetch: the next display
+            // tries again.
+            auto image = graphics::Image::decodeToFill(*data, MessageTableViewCell::PictureSize,
+                                                       ui::Screen::main().scale());
             if (!image)
                 return;
             if (auto screen = weak.lock())

@@ -153,7 +153,9 @@ void MeViewController::fetchProfilePicture() {
         return;
     // The screen is not kept alive for its picture; a picture picked meanwhile wins over the fetch.
     std::weak_ptr<MeViewController> weakSelf = sharedAs<MeViewController>();
-    ProfilePictureStore::fetch(*m_currentUser, [weakSelf](std::shared_ptr<graphics::Image> picture) {
+    auto photo = profileImageView();
+    graphics::Size shown = photo ? photo->frame().size : graphics::Size{};
+    ProfilePictureStore::fetch(*m_currentUser, shown, [weakSelf](std::shared_ptr<graphics::Image> picture) {
         auto self = weakSelf.lock();
         if (!self || !picture || self->m_profileImage)
             return;

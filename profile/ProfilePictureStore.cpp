@@ -5,6 +5,7 @@
 #include "graphics/Image.h"
 #include "model/UserKeys.h"
 #include "model/UserRecord.h"
+#include "ui/Screen.h"
 
 bool ProfilePictureStore::store(backend::User& user, const graphics::Image& picture) {
     auto data = picture.pngData();
@@ -18,17 +19,18 @@ bool ProfilePictureStore::store(backend::User& user, const graphics::Image& pict
     return true;
 }
 
-bool ProfilePictureStore::fetch(const backend::User& user, FetchCompletion completion) {
+bool ProfilePictureStore::fetch(const backend::User& user, graphics::Size shown, FetchCompletion completion) {
     auto file = UserRecord::profilePicture(user);
     if (!file)
         return false;
-    file->getDataInBackground([completion = std::move(completion)](std::optional<backend::File::Data> data,
-                                                                   std::optional<backend::Error> error) {
-        if (error || !data) {
-            completion(nullptr);
-            return;
-        }
-        completion(graphics::Image::decode(*data));
-    });
+    file->getDataInBackground(
+        [shown, completion = std::move(completion)](std::optional<backend::File::Data> data,
+                                                    std::optional<backend::Error> error) {
+            if (error || !data) {
+                completion(nullptr);
+                return;
+            }
+            completion(graphics::Image::decodeToFill(*data, shown, ui::Screen::main().scale()));
+        });
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/Geometry.h"
+
 #include <functional>
 #include <memory>
 
@@ -20,8 +22,9 @@ public:
     // False, with the user left as it was, when the data is empty or larger than a stored file holds.
     static bool store(backend::User& user, const graphics::Image& picture);
 
-    // Fetches the stored picture in the background; the completion gets it later on the main loop, or
-    // nothing when the fetch failed or its data is no picture. False, and no completion, when the user
-    // has no stored picture.
-    static bool fetch(const backend::User& user, FetchCompletion completion);
+    // Fetches the stored picture in the background for a view of `shown` points that it fills; the
+    // completion gets it later on the main loop, decoded no larger than the view, or nothing when the
+    // fetch failed or its data is no picture (or too large a one). False, and no completion, when the
+    // user has no stored picture.
+    static bool fetch(const backend::User& user, graphics::Size shown, FetchCompletion completion);
 };

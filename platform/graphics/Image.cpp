@@ -40,7 +40,28 @@ Image::~Image() {
 }
 
 std::shared_ptr<Image> Image::decode(const std::vector<std::uint8_t>& data, double scale) {
-    cairo_surface_t* surface = ImageDecoder::decode(data);
+    DecodeLimits limits;
+    limits.maximumSide = kMaximumSide;
+    limits.maximumPixels = kMaximumPixels;
+    cairo_surface_t* surface = ImageDecoder::decode(data, limits);
+    if (!surface)
+        return nullptr;
+    return std::shared_ptr<Image>(new Image(surface, scale));
+}
+
+std::shared_ptr<Image> Image::decodeToFill(const std::vector<std::uint8_t>& data, Size shown, double scale) {
+    scale = sanitizedScale(scale);
+    auto pixels = [scale](double points) {
+        if (!std::isfinite(points) || points <= 0)
+            return 0;
+        return static_cast<int>(std::min(std::ceil(points * scale), static_cast<double>(kMaximumSharedSide)));
+    };
+    DecodeLimits limits;
+    limits.maximumSide = kMaximumSharedSide;
+    limits.maximumPixels = static_cast<std::int64_t>(kMaximumSharedSide) * kMaximumSharedSide;
+    limits.fill = {pixels(shown.width), pixels(shown.height)};
+    limits.maximumDecoderMemory = kMaximumSharedDecoderMemory;
+    cairo_surface_t* surface = ImageDecoder::decode(data, limits);
     if (!surface)
         return nullptr;
     return std::shared_ptr<Image>(new Image(surface, scale));

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -30,9 +31,20 @@ public:
     // make the phone allocate gigabytes.
     static constexpr int kMaximumSide = 16384;
     static constexpr std::int64_t kMaximumPixels = 40'000'000;
+    // Another phone's picture: well above any the application stores (750 × 750), and small enough
+    // that a hostile one costs little.
+    static constexpr int kMaximumSharedSide = 4096;
+    // What the JPEG decoder may hold for one such picture.
+    static constexpr std::size_t kMaximumSharedDecoderMemory = 64 * 1024 * 1024;
 
     // PNG or JPEG data; nullptr when the data is not a picture we can read (logged with the reason).
     static std::shared_ptr<Image> decode(const std::vector<std::uint8_t>& data, double scale = 1);
+    // PNG or JPEG data from another phone, for a view of `shown` points that fills itself with it
+    // (aspect fill or stretched) on a screen of `scale` pixels a point. Refused (nullptr, logged) when
+    // its header claims more than kMaximumSharedSide a side; otherwise decoded at no more pixels than
+    // it takes to cover the view, its proportions kept, and given that scale.
+    static std::shared_ptr<Image> decodeToFill(const std::vector<std::uint8_t>& data, Size shown,
+                                               double scale);
     static std::shared_ptr<Image> fromFile(const std::filesystem::path& path, double scale = 1);
     // An image from the application's resources ("logo", "logo.png", "icon@2x.png" has scale 2);
     // nullptr when missing.

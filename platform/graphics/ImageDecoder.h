@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/DecodeLimits.h"
+
 #include <cairo.h>
 
 #include <cstdint>
@@ -7,13 +9,13 @@
 
 namespace graphics {
 
-// Turns PNG and JPEG data into a Cairo image surface with stb_image. Checks the dimensions in the
-// header before decoding, so an oversized picture is refused without allocating its pixels.
+// Turns PNG and JPEG data into a Cairo image surface, within limits: the dimensions in the header are
+// checked before anything is decoded, and the picture is decoded no larger than it is wanted.
 class ImageDecoder {
 public:
     // A new ARGB32 surface the caller owns; nullptr (and one log line with the reason) when the data
-    // is not a picture we read or is too large.
-    static cairo_surface_t* decode(const std::vector<std::uint8_t>& data);
+    // is not a picture we read or is beyond the limits.
+    static cairo_surface_t* decode(const std::vector<std::uint8_t>& data, const DecodeLimits& limits);
 };
 
 } // namespace graphics

@@ -4,8 +4,9 @@
 #include "graphics/Font.h"
 #include "graphics/ImageContext.h"
 
+#include "support/TestPictures.h"
+
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <cstring>
 #include <filesystem>
@@ -30,39 +31,11 @@ std::shared_ptr<Image> quadrants(int side) {
 }
 
 std::vector<std::uint8_t> jpegOf(int width, int height) {
-    std::vector<std::uint8_t> rgb;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            bool left = x < width / 2;
-            rgb.insert(rgb.end(), {static_cast<std::uint8_t>(left ? 230 : 20), 40,
-                                   static_cast<std::uint8_t>(left ? 20 : 230)});
-        }
-    std::vector<std::uint8_t> out;
-    stbi_write_jpg_to_func(
-        [](void* context, void* data, int size) {
-            auto* bytes = static_cast<std::uint8_t*>(data);
-            static_cast<std::vector<std::uint8_t>*>(context)->insert(
-                static_cast<std::vector<std::uint8_t>*>(context)->end(), bytes, bytes + size);
-        },
-        &out, width, height, 3, rgb.data(), 95);
-    return out;
+    return TestPictures::jpeg(TestPictures::Jpeg::Baseline, width, height);
 }
 
-void putBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-// Just a PNG signature and header chunk claiming the given dimensions.
 std::vector<std::uint8_t> pngHeaderClaiming(std::uint32_t width, std::uint32_t height) {
-    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    putBigEndian(out, 13);
-    out.insert(out.end(), {'I', 'H', 'D', 'R'});
-    putBigEndian(out, width);
-    putBigEndian(out, height);
-    out.insert(out.end(), {8, 6, 0, 0, 0});
-    putBigEndian(out, 0);
-    return out;
+    return TestPictures::pngHeaderClaiming(width, height);
 }
 
 struct TemporaryFolder {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace graphics {
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const PixelSize&, const PixelSize&) = default;
+};
+
+// What one decode may cost, and the size the picture is wanted at.
+struct DecodeLimits {
+    // A header that claims more is refused before anything is allocated for the pixels.
+    int maximumSide = 0;
+    std::int64_t maximumPixels = 0;
+    // When both are above 0, the picture is decoded at no more pixels than it takes to cover a box this
+    // large with its proportions kept, as an aspect-filled or stretched view shows it.
+    PixelSize fill;
+    // What the JPEG decoder may hold at once (a progressive picture keeps all its coefficients); 0 for
+    // no bound.
+    std::size_t maximumDecoderMemory = 0;
+
+    // The size a picture of `source` pixels is decoded at: never larger than the picture.
+    PixelSize decodedSize(PixelSize source) const;
+};
+
+} // namespace graphics

@@ -1,0 +1,345 @@
+#include "TestPictures.h"
+
+#include <png.h>
+#include <zlib.h>
+
+// jpeglib.h needs FILE and size_t declared before it.
+#include <cstddef>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+bool isLeft(int x, int width) {
+    return x < width / 2;
+}
+
+bool isLower(int y, int height) {
+    return y >= height / 2;
+}
+
+// --- PNG ---
+
+struct PngSink {
+    TestPictures::Data* out;
+};
+
+void appendPngBytes(png_structp png, png_bytep bytes, size_t length) {
+    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    sink->out->insert(sink->out->end(), bytes, bytes + length);
+}
+
+void flushNothing(png_structp) {}
+
+struct PngForm {
+    int colorType;
+    int bitDepth;
+    bool interlaced;
+};
+
+PngForm formOf(TestPictures::Png form) {
+    using enum TestPictures::Png;
+    switch (form) {
+    case Rgba:
+        return {PNG_COLOR_TYPE_RGBA, 8, false};
+    case Rgb:
+        return {PNG_COLOR_TYPE_RGB, 8, false};
+    case Grey:
+        return {PNG_COLOR_TYPE_GRAY, 8, false};
+    case GreyAlpha:
+        return {PNG_COLOR_TYPE_GRAY_ALPHA, 8, false};
+    case Palette:
+    case PaletteWithTransparency:
+        return {PNG_COLOR_TYPE_PALETTE, 8, false};
+    case Rgba16Bit:
+        return {PNG_COLOR_TYPE_RGBA, 16, false};
+    case Interlaced:
+        return {PNG_COLOR_TYPE_RGBA, 8, true};
+    }
+    return {PNG_COLOR_TYPE_RGBA, 8, false};
+}
+
+// One row of the pattern in the form's own layout.
+std::vector<png_byte> patternRow(TestPictures::Png form, int y, int width, int height) {
+    using enum TestPictures::Png;
+    std::vector<png_byte> row;
+    bool lower = isLower(y, height);
+    for (int x = 0; x < width; ++x) {
+        bool left = isLeft(x, width);
+        const std::uint8_t* colour = left ? TestPictures::Warm : TestPictures::Cool;
+        std::uint8_t grey = left ? TestPictures::WarmGrey : TestPictures::CoolGrey;
+        std::uint8_t alpha = lower ? TestPictures::LowerAlpha : 255;
+        switch (form) {
+        case Rgba:
+        case Interlaced:
+            row.insert(row.end(), {colour[0], colour[1], colour[2], alpha});
+            break;
+        case Rgb:
+            row.insert(row.end(), {colour[0], colour[1], colour[2]});
+            break;
+        case Grey:
+            row.push_back(grey);
+            break;
+        case GreyAlpha:
+            row.insert(row.end(), {grey, alpha});
+            break;
+        case Palette:
+            row.push_back(left ? 0 : 1);
+            break;
+        case PaletteWithTransparency:
+            row.push_back(static_cast<png_byte>((left ? 0 : 1) + (lower ? 2 : 0)));
+            break;
+        case Rgba16Bit:
+            for (std::uint8_t value : {colour[0], colour[1], colour[2], alpha})
+                row.insert(row.end(), {value, value});
+            break;
+        }
+    }
+    return row;
+}
+
+struct PngWriteJob {
+    int width;
+    int height;
+    PngForm form;
+    int compression;
+    bool transparentPalette;
+    std::vector<png_byte> (*rowAt)(const void* context, int y);
+    const void* context;
+};
+
+// libpng reports errors by longjmp: nothing with a destructor lives in this frame.
+bool runPngWrite(png_structp png, png_infop info, const PngWriteJob* job, png_bytep row, int rowBytes) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(job->width), static_cast<png_uint_32>(job->height),
+                 job->form.bitDepth, job->form.colorType,
+                 job->form.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (job->form.colorType == PNG_COLOR_TYPE_PALETTE) {
+        png_color palette[4] = {{TestPictures::Warm[0], TestPictures::Warm[1], TestPictures::Warm[2]},
+                                {TestPictures::Cool[0], TestPictures::Cool[1], TestPictures::Cool[2]},
+                                {TestPictures::Warm[0], TestPictures::Warm[1], TestPictures::Warm[2]},
+                                {TestPictures::Cool[0], TestPictures::Cool[1], TestPictures::Cool[2]}};
+        png_set_PLTE(png, info, palette, 4);
+        if (job->transparentPalette) {
+            png_byte alphas[4] = {255, 255, TestPictures::LowerAlpha, TestPictures::LowerAlpha};
+            png_set_tRNS(png, info, alphas, 4, nullptr);
+        }
+    }
+    png_set_compression_level(png, job->compression);
+    png_write_info(png, info);
+    int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < job->height; ++y) {
+            auto bytes = job->rowAt(job->context, y);
+            std::copy(bytes.begin(), bytes.begin() + std::min<std::ptrdiff_t>(rowBytes, std::ssize(bytes)),
+                      row);
+            png_write_row(png, row);
+        }
+    }
+    png_write_end(png, info);
+    return true;
+}
+
+[[noreturn]] void failPng(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+TestPictures::Data writePngJob(const PngWriteJob& job) {
+    TestPictures::Data out;
+    PngSink sink{&out};
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failPng, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info)
+        throw std::runtime_error("libpng cannot start writing");
+    png_set_write_fn(png, &sink, appendPngBytes, flushNothing);
+    int channels = job.form.colorType == PNG_COLOR_TYPE_RGBA         ? 4
+                   : job.form.colorType == PNG_COLOR_TYPE_RGB        ? 3
+                   : job.form.colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                     : 1;
+    int rowBytes = (job.width * channels * job.form.bitDepth + 7) / 8;
+    std::vector<png_byte> row(static_cast<std::size_t>(rowBytes));
+    bool written = runPngWrite(png, info, &job, row.data(), rowBytes);
+    png_destroy_write_struct(&png, &info);
+    if (!written)
+        throw std::runtime_error("libpng refused to write the test picture");
+    return out;
+}
+
+// --- JPEG ---
+
+struct JpegFailure {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void failJpeg(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1);
+}
+
+struct JpegWriteJob {
+    int width;
+    int height;
+    TestPictures::Jpeg form;
+    int scans;
+};
+
+// libjpeg reports errors by longjmp: nothing with a destructor lives in this frame. The rows and the
+// scan script are the caller's.
+bool runJpegWrite(jpeg_compress_struct* info, const JpegWriteJob* job, unsigned char** out,
+                  unsigned long* size, JSAMPROW row, jpeg_scan_info* script) {
+    if (setjmp(reinterpret_cast<JpegFailure*>(info->err)->jump))
+        return false;
+    jpeg_create_compress(info);
+    jpeg_mem_dest(info, out, size);
+    info->image_width = static_cast<JDIMENSION>(job->width);
+    info->image_height = static_cast<JDIMENSION>(job->height);
+    bool grey = job->form == TestPictures::Jpeg::Grey || job->scans > 0;
+    bool cmyk = job->form == TestPictures::Jpeg::Cmyk;
+    info->input_components = grey ? 1 : cmyk ? 4 : 3;
+    info->in_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(info);
+    jpeg_set_quality(info, 90, TRUE);
+    if (job->form == TestPictures::Jpeg::Progressive)
+        jpeg_simple_progression(info);
+    if (job->scans > 0) {
+        info->scan_info = script;
+        info->num_scans = job->scans;
+    }
+    jpeg_start_compress(info, TRUE);
+    int components = info->input_components;
+    while (info->next_scanline < info->image_height) {
+        for (int x = 0; x < job->width; ++x) {
+            bool left = isLeft(x, job->width);
+            const std::uint8_t* colour = left ? TestPictures::Warm : TestPictures::Cool;
+            JSAMPLE* pixel = row + x * components;
+            if (components == 1) {
+                pixel[0] = left ? TestPictures::WarmGrey : TestPictures::CoolGrey;
+                continue;
+            }
+            // Inverted CMYK with full black gives the colour back as Adobe's files are read.
+            for (int c = 0; c < 3; ++c)
+                pixel[c] = colour[c];
+            if (components == 4)
+                pixel[3] = 255;
+        }
+        jpeg_write_scanlines(info, &row, 1);
+    }
+    jpeg_finish_compress(info);
+    return true;
+}
+
+TestPictures::Data writeJpegJob(const JpegWriteJob& job) {
+    jpeg_compress_struct info{};
+    JpegFailure failure{};
+    info.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = failJpeg;
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(job.width) * 4);
+    // A DC scan, then each AC coefficient first at its top bit and refined bit by bit.
+    std::vector<jpeg_scan_info> script;
+    script.push_back({1, {0, 0, 0, 0}, 0, 0, 0, 0});
+    for (int k = 1; k <= 63 && std::ssize(script) < job.scans; ++k) {
+        script.push_back({1, {0, 0, 0, 0}, k, k, 0, 10});
+        for (int bit = 10; bit > 0 && std::ssize(script) < job.scans; --bit)
+            script.push_back({1, {0, 0, 0, 0}, k, k, bit, bit - 1});
+    }
+    if (job.scans > std::ssize(script))
+        throw std::runtime_error("a JPEG holds at most that many scans of one grey component");
+    bool written = runJpegWrite(&info, &job, &out, &size, row.data(), script.data());
+    TestPictures::Data data(out, out + (written ? size : 0));
+    jpeg_destroy_compress(&info);
+    std::free(out);
+    if (!written)
+        throw std::runtime_error("libjpeg refused to write the test picture");
+    return data;
+}
+
+void putBigEndian(TestPictures::Data& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+} // namespace
+
+TestPictures::Data TestPictures::png(Png form, int width, int height) {
+    struct Context {
+        Png form;
+        int width;
+        int height;
+    } context{form, width, height};
+    PngWriteJob job{width,
+                    height,
+                    formOf(form),
+                    6,
+                    form == Png::PaletteWithTransparency,
+                    [](const void* c, int y) {
+                        auto* context = static_cast<const Context*>(c);
+                        return patternRow(context->form, y, context->width, context->height);
+                    },
+                    &context};
+    return writePngJob(job);
+}
+
+TestPictures::Data TestPictures::flatPng(int width, int height) {
+    struct Context {
+        int width;
+    } context{width};
+    PngWriteJob job{width,
+                    height,
+                    {PNG_COLOR_TYPE_RGBA, 8, false},
+                    9,
+                    false,
+                    [](const void* c, int) {
+                        auto* context = static_cast<const Context*>(c);
+                        return std::vector<png_byte>(static_cast<std::size_t>(context->width) * 4, 0x80);
+                    },
+                    &context};
+    return writePngJob(job);
+}
+
+TestPictures::Data TestPictures::flatOneBitPng(int width, int height) {
+    struct Context {
+        int width;
+    } context{width};
+    PngWriteJob job{width,
+                    height,
+                    {PNG_COLOR_TYPE_GRAY, 1, false},
+                    6,
+                    false,
+                    [](const void* c, int) {
+                        auto* context = static_cast<const Context*>(c);
+                        return std::vector<png_byte>(static_cast<std::size_t>((context->width + 7) / 8), 0);
+                    },
+                    &context};
+    return writePngJob(job);
+}
+
+TestPictures::Data TestPictures::jpeg(Jpeg form, int width, int height) {
+    return writeJpegJob({width, height, form, 0});
+}
+
+TestPictures::Data TestPictures::jpegInScans(int width, int height, int scans) {
+    return writeJpegJob({width, height, Jpeg::Grey, scans});
+}
+
+TestPictures::Data TestPictures::pngHeaderClaiming(std::uint32_t width, std::uint32_t height) {
+    Data out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    putBigEndian(out, 13);
+    std::size_t typeAt = out.size();
+    out.insert(out.end(), {'I', 'H', 'D', 'R'});
+    putBigEndian(out, width);
+    putBigEndian(out, height);
+    out.insert(out.end(), {8, 6, 0, 0, 0});
+    putBigEndian(out, static_cast<std::uint32_t>(
+                          crc32(0, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt))));
+    return out;
+}

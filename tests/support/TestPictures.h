@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Pictures in the forms other phones may send, written with libpng and libjpeg. Each shows the same
+// pattern: a warm left half and a cool right half, the lower half half-transparent where the form has
+// transparency, so a decoder that swaps channels, flips rows or drops alpha shows it.
+class TestPictures {
+public:
+    using Data = std::vector<std::uint8_t>;
+
+    enum class Png { Rgba, Rgb, Grey, GreyAlpha, Palette, PaletteWithTransparency, Rgba16Bit, Interlaced };
+    enum class Jpeg { Baseline, Progressive, Grey, Cmyk };
+
+    static constexpr std::uint8_t Warm[3] = {230, 40, 20};
+    static constexpr std::uint8_t Cool[3] = {20, 40, 230};
+    static constexpr std::uint8_t WarmGrey = 200;
+    static constexpr std::uint8_t CoolGrey = 50;
+    static constexpr std::uint8_t LowerAlpha = 128;
+
+    static Data png(Png form, int width, int height);
+    static Data jpeg(Jpeg form, int width, int height);
+    // A grey progressive JPEG sent in this many scans (at most 694): a DC scan, then single
+    // coefficients refined one bit at a time.
+    static Data jpegInScans(int width, int height, int scans);
+    // One flat colour at libpng's best compression: a very large picture in very few bytes.
+    static Data flatPng(int width, int height);
+    // A one-bit grey picture of a flat colour: claims many pixels in a few kilobytes, written fast.
+    static Data flatOneBitPng(int width, int height);
+    // A PNG signature and a header chunk (with its checksum) claiming these dimensions, and nothing more.
+    static Data pngHeaderClaiming(std::uint32_t width, std::uint32_t height);
+};

@@ -9,7 +9,7 @@
 //   - the same at 4,096 pixels a side.
 
 #include "FindScreenPhone.h"
-#include "HostilePictures.h"
+#include "TestPictures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,26 +23,26 @@ constexpr int Classmates = 4;
 
 struct Kind {
     const char* name;
-    hostile::Data (*picture)();
+    TestPictures::Data (*picture)();
 };
 
 const Kind Kinds[] = {
-    {"ordinary 750 px PNG", hostile::ordinaryPicture},
+    {"ordinary 750 px PNG", TestPictures::photoLikePng},
     {"flat 6324 px PNG",
      [] {
-         return hostile::flatPng(6324, 6324);
+         return TestPictures::flatPng(6324, 6324);
      }},
     {"flat 4096 px PNG",
      [] {
-         return hostile::flatPng(4096, 4096);
+         return TestPictures::flatPng(4096, 4096);
      }},
     {"1024 px JPEG of 160000 scans",
      [] {
-         return hostile::jpegOfManyScans(1024, 160'000);
+         return TestPictures::jpegRepeatingLastScan(1024, 160'000);
      }},
     {"4096 px JPEG of 160000 scans",
      [] {
-         return hostile::jpegOfManyScans(4096, 160'000);
+         return TestPictures::jpegRepeatingLastScan(4096, 160'000);
      }},
 };
 
@@ -55,9 +55,9 @@ Baseline ordinary;
 
 void OpenFindScreenWithPictures(benchmark::State& state) {
     const Kind& kind = Kinds[state.range(0)];
-    hostile::Data picture = kind.picture();
+    TestPictures::Data picture = kind.picture();
     Phone phone("find-screen-pictures-v2-" + std::to_string(state.range(0)), Classmates,
-                [&picture](int student) { return student == 0 ? hostile::Data{} : picture; });
+                [&picture](int student) { return student == 0 ? TestPictures::Data{} : picture; });
     auto& driver = phone.driver();
     double peakGrowth = 0;
     double seconds = 0;

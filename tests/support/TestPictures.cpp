@@ -1,5 +1,9 @@
 #include "TestPictures.h"
 
+#include "graphics/Image.h"
+
+#include <cairo.h>
+
 #include <png.h>
 #include <zlib.h>
 
@@ -10,6 +14,7 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdlib>
 #include <stdexcept>
@@ -342,4 +347,45 @@ TestPictures::Data TestPictures::pngHeaderClaiming(std::uint32_t width, std::uin
     putBigEndian(out, static_cast<std::uint32_t>(
                           crc32(0, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt))));
     return out;
+}
+
+TestPictures::Data TestPictures::jpegRepeatingLastScan(int side, int scans) {
+    Data twoScans = jpegInScans(side, side, 2);
+    // The last scan runs from its start-of-scan marker to the end-of-image marker.
+    std::size_t lastScan = 0;
+    for (std::size_t i = 0; i + 1 < twoScans.size(); ++i)
+        if (twoScans[i] == 0xff && twoScans[i + 1] == 0xda)
+            lastScan = i;
+    Data scan(twoScans.begin() + static_cast<std::ptrdiff_t>(lastScan), twoScans.end() - 2);
+    Data out(twoScans.begin(), twoScans.end() - 2);
+    out.reserve(out.size() + scan.size() * static_cast<std::size_t>(std::max(scans - 2, 0)));
+    for (int i = 2; i < scans; ++i)
+        out.insert(out.end(), scan.begin(), scan.end());
+    out.insert(out.end(), {0xff, 0xd9});
+    return out;
+}
+
+TestPictures::Data TestPictures::photoLikePng() {
+    constexpr int Side = 750;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Side, Side);
+    cairo_surface_flush(surface);
+    unsigned char* pixels = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    std::uint32_t grain = 12345;
+    for (int y = 0; y < Side; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < Side; ++x) {
+            grain = grain * 1664525u + 1013904223u;
+            int noise = static_cast<int>(grain >> 28) - 8;
+            auto channel = [noise](double value) {
+                return static_cast<std::uint32_t>(std::clamp(static_cast<int>(value) + noise, 0, 255));
+            };
+            double t = static_cast<double>(y) / Side, u = static_cast<double>(x) / Side;
+            row[x] = 0xff000000u | channel(90 + 120 * t) << 16 | channel(140 - 60 * u) << 8 |
+                     channel(200 - 80 * std::sin((t + u) * 3));
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    auto image = graphics::Image::adoptSurface(surface, 1);
+    return image ? image->pngData() : Data{};
 }

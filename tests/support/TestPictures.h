@@ -28,6 +28,12 @@ public:
     static Data flatPng(int width, int height);
     // A one-bit grey picture of a flat colour: claims many pixels in a few kilobytes, written fast.
     static Data flatOneBitPng(int width, int height);
+    // A grey progressive JPEG whose last scan is sent again and again, `scans` scans in all (any number
+    // from 2): every scan makes a decoder pass over the whole picture's coefficients.
+    static Data jpegRepeatingLastScan(int side, int scans);
+    // A picture as the application stores one: 750 pixels a side in the application's own PNG encoding,
+    // with a photo's soft gradients and grain, which PNG compresses little.
+    static Data photoLikePng();
     // A PNG signature and a header chunk (with its checksum) claiming these dimensions, and nothing more.
     static Data pngHeaderClaiming(std::uint32_t width, std::uint32_t height);
 };

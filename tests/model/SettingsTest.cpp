@@ -142,33 +142,28 @@ TEST_F(SettingsFileTest, AValueOfTheWrongFormIsNamedButNeverShown) {
     EXPECT_NE(readFile(file).find(secretLookingValue), std::string::npos);
 }
 
-TEST_F(SettingsFileTest, ADamagedFileIsLeftAsItIs) {
+TEST_F(SettingsFileTest, ADamagedOrTooDeepFileIsLeftAsItIsAndSaysWhy) {
+    struct Case {
+        std::string text;
+        std::string problem;
+    };
+    const std::string start = "{\"backendApplicationId\": \"" + validId + "\", ";
+    const Case cases[] = {
+        {start, "could not be read"},
+        {start + "\"extra\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}",
+         "nests values deeper than 64; it is left as it is."},
+    };
     std::filesystem::create_directories(file.parent_path());
-    const std::string damaged = "{\"backendApplicationId\": \"" + validId + "\", ";
-    writeFile(file, damaged);
-
-    auto loaded = SettingsFile::loadOrCreate(file);
-    EXPECT_FALSE(loaded.created);
-    EXPECT_EQ(readFile(file), damaged);
-    EXPECT_EQ(loaded.settings.malformedSettingNames().size(), 4u);
-    auto report = joined(loaded.problems);
-    EXPECT_NE(report.find("could not be read"), std::string::npos) << report;
-    EXPECT_EQ(report.find(validId), std::string::npos) << report;
-}
-
-TEST_F(SettingsFileTest, AFileNestingDeeperThanSixtyFourIsLeftAsItIsAndSaysWhy) {
-    std::filesystem::create_directories(file.parent_path());
-    const std::string deep = "{\"backendApplicationId\": \"" + validId +
-                             "\", \"extra\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}";
-    writeFile(file, deep);
-
-    auto loaded = SettingsFile::loadOrCreate(file);
-    EXPECT_FALSE(loaded.created);
-    EXPECT_EQ(readFile(file), deep);
-    EXPECT_EQ(loaded.settings.malformedSettingNames().size(), 4u);
-    auto report = joined(loaded.problems);
-    EXPECT_NE(report.find("nests values deeper than 64; it is left as it is."), std::string::npos) << report;
-    EXPECT_EQ(report.find(validId), std::string::npos) << report;
+    for (const auto& c : cases) {
+        writeFile(file, c.text);
+        auto loaded = SettingsFile::loadOrCreate(file);
+        EXPECT_FALSE(loaded.created);
+        EXPECT_EQ(readFile(file), c.text);
+        EXPECT_EQ(loaded.settings.malformedSettingNames().size(), 4u);
+        auto report = joined(loaded.problems);
+        EXPECT_NE(report.find(c.problem), std::string::npos) << report;
+        EXPECT_EQ(report.find(validId), std::string::npos) << report;
+    }
 }
 
 TEST_F(SettingsFileTest, PlacesFileAndReferencePointAreRead) {

@@ -342,8 +342,9 @@ void MessagesViewController::messageSent(const foundation::Notification& notific
         auto& thread = conversations[partner->username()];
         if (std::find(thread.begin(), thread.end(), message) == thread.end())
             thread.push_back(message);
-    } else
+    } else {
         conversations[partner->username()] = {message};
+    }
     moveToTop(partner);
     reloadTable();
 }

@@ -1,5 +1,6 @@
 #include "foundation/AtomicFile.h"
 
+#include "foundation/OwnerOnlyFile.h"
 #include "foundation/OwnerOnlyFolder.h"
 
 #include <atomic>
@@ -14,19 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::atomic<std::uint64_t> syncedWriteCount = 0;
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 void syncDirectory(const fs::path& directory) {
     int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -47,7 +35,7 @@ std::error_code AtomicFile::write(const fs::path& file, const std::string& bytes
     temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(sequence++);
 
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    bool written = fd >= 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool written = fd >= 0 && OwnerOnlyFile::writeAll(fd, bytes) && ::fsync(fd) == 0;
     int savedErrno = errno;
     if (fd >= 0 && ::close(fd) != 0 && written) {
         written = false;

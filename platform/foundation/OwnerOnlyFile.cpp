@@ -27,21 +27,29 @@ std::error_code OwnerOnlyFile::write(const std::filesystem::path& file, std::str
     int fd = openOwnerOnly(file, O_TRUNC);
     if (fd < 0)
         return {errno, std::generic_category()};
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            std::error_code error(n < 0 ? errno : EIO, std::generic_category());
-            ::close(fd);
-            return error;
-        }
-        written += static_cast<std::size_t>(n);
+    if (!writeAll(fd, bytes)) {
+        std::error_code error(errno, std::generic_category());
+        ::close(fd);
+        return error;
     }
     if (::close(fd) != 0)
         return {errno, std::generic_category()};
     return {};
+}
+
+bool OwnerOnlyFile::writeAll(int descriptor, std::string_view bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t n = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            errno = EIO;
+        if (n <= 0)
+            return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 std::error_code OwnerOnlyFile::prepare(const std::filesystem::path& file) {

@@ -14,6 +14,9 @@ public:
     static std::error_code write(const std::filesystem::path& file, std::string_view bytes);
     // Makes an existing file, or an empty new one, the owner's only, so that a stream can then write it.
     static std::error_code prepare(const std::filesystem::path& file);
+    // Writes all the bytes to an open file, through short writes and interruptions; false (errno set)
+    // when the file takes no more.
+    static bool writeAll(int descriptor, std::string_view bytes);
 };
 
 } // namespace foundation

@@ -5,6 +5,16 @@
 
 namespace graphics {
 
+bool DecodeLimits::allows(PixelSize source) const {
+    return source.width <= maximumSide && source.height <= maximumSide &&
+           static_cast<std::int64_t>(source.width) * source.height <= maximumPixels;
+}
+
+std::string DecodeLimits::refusalOf(PixelSize source) {
+    return "refused a picture of " + std::to_string(source.width) + " x " + std::to_string(source.height) +
+           " pixels (too large)";
+}
+
 PixelSize DecodeLimits::decodedSize(PixelSize source) const {
     if (fill.width <= 0 || fill.height <= 0 || source.width <= 0 || source.height <= 0)
         return source;

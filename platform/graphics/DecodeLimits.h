@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace graphics {
 
@@ -23,6 +24,10 @@ struct DecodeLimits {
     // no bound.
     std::size_t maximumDecoderMemory = 0;
 
+    // Whether a picture of that many pixels may be decoded at all.
+    bool allows(PixelSize source) const;
+    // Why a picture of that size is not decoded, for the log.
+    static std::string refusalOf(PixelSize source);
     // The size a picture of `source` pixels is decoded at: never larger than the picture.
     PixelSize decodedSize(PixelSize source) const;
 };

@@ -163,17 +163,15 @@ cairo_surface_t* JpegDecoder::decode(const std::vector<std::uint8_t>& data, cons
     j_decompress_ptr info = reader.info();
     if (!readHeader(info))
         return decodingFailed();
-    JDIMENSION width = info->image_width, height = info->image_height;
-    if (width > static_cast<JDIMENSION>(limits.maximumSide) ||
-        height > static_cast<JDIMENSION>(limits.maximumSide) ||
-        static_cast<std::int64_t>(width) * height > limits.maximumPixels) {
-        failure = "refused a picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                  " pixels (too large)";
+    // libjpeg reads sides of at most 65,500 pixels, which an int holds.
+    PixelSize size{static_cast<int>(info->image_width), static_cast<int>(info->image_height)};
+    if (!limits.allows(size)) {
+        failure = DecodeLimits::refusalOf(size);
         return nullptr;
     }
     bool cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
     info->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
-    PixelSize wanted = limits.decodedSize({static_cast<int>(width), static_cast<int>(height)});
+    PixelSize wanted = limits.decodedSize(size);
     if (!chooseReduction(info, wanted) || !start(info))
         return decodingFailed();
 

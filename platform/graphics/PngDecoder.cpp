@@ -122,23 +122,13 @@ std::optional<PixelSize> headerSize(const std::vector<std::uint8_t>& data) {
                      static_cast<int>(std::min<std::uint32_t>(height, INT_MAX))};
 }
 
-bool withinLimits(PixelSize size, const DecodeLimits& limits) {
-    return size.width <= limits.maximumSide && size.height <= limits.maximumSide &&
-           static_cast<std::int64_t>(size.width) * size.height <= limits.maximumPixels;
-}
-
-std::string refusedSize(PixelSize size) {
-    return "refused a picture of " + std::to_string(size.width) + " x " + std::to_string(size.height) +
-           " pixels (too large)";
-}
-
 } // namespace
 
 cairo_surface_t* PngDecoder::decode(const std::vector<std::uint8_t>& data, const DecodeLimits& limits,
                                     std::string& failure) {
     // Checked before libpng allocates anything for the picture; libpng checks the sides again.
-    if (auto size = headerSize(data); size && !withinLimits(*size, limits)) {
-        failure = refusedSize(*size);
+    if (auto size = headerSize(data); size && !limits.allows(*size)) {
+        failure = DecodeLimits::refusalOf(*size);
         return nullptr;
     }
     PngSource source;

@@ -249,7 +249,11 @@ void NavigationController::backButtonTapped() {
 
 bool NavigationController::isNavigationBarHidden() const {
     auto top = topViewController();
-    return m_navigationBarHidden || (top && top == m_navigationBarHiddenWhileOnTop.lock());
+    return top ? hidesNavigationBarOver(*top) : m_navigationBarHidden;
+}
+
+bool NavigationController::hidesNavigationBarOver(const ViewController& controller) const {
+    return m_navigationBarHidden || &controller == m_navigationBarHiddenWhileOnTop.lock().get();
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden) {
@@ -273,8 +277,7 @@ graphics::Rect NavigationController::contentFrameFor(const ViewController& contr
     auto bounds = isViewLoaded() ? m_view->bounds() : Screen::main().bounds();
     double top = 0;
     double bottom = bounds.height();
-    bool barHidden = m_navigationBarHidden || &controller == m_navigationBarHiddenWhileOnTop.lock().get();
-    if (!barHidden &&
+    if (!hidesNavigationBarOver(controller) &&
         !(navigationBar()->isTranslucent() && includes(controller.edgesForExtendedLayout(), RectEdge::Top)))
         top = Screen::StatusBarHeight + NavigationBar::Height;
     if (auto tabs = tabBarController()) {

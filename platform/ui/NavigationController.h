@@ -62,6 +62,8 @@ private:
     void backButtonTapped();
     bool isShowing() const;
     void initNavigationBar();
+    // Whether the bar is hidden while that screen is on top.
+    bool hidesNavigationBarOver(const ViewController& controller) const;
     // Shows or hides the bar for the screen now on top.
     void updateNavigationBarHidden();
 

@@ -24,7 +24,7 @@ constexpr const char* DeviceVariable = "TAVRIN_TEST_WRITER_DEVICE";
 // Starts this test program again, running only the writer below, for one device of the store.
 pid_t startWriter(const std::filesystem::path& store, const std::filesystem::path& device) {
     std::string program = std::filesystem::read_symlink("/proc/self/exe");
-    std::string filter = "--gtest_filter=BackendMultiProcess.Writer";
+    std::string filter = "--gtest_filter=BackendWriterChildProcess.SavesRecords";
     std::vector<std::string> environment;
     for (char** variable = environ; *variable; ++variable)
         environment.emplace_back(*variable);
@@ -45,7 +45,7 @@ pid_t startWriter(const std::filesystem::path& store, const std::filesystem::pat
 } // namespace
 
 // Runs only inside a process started by the test below: saves records as the device's signed-in user.
-TEST(BackendMultiProcess, Writer) {
+TEST(BackendWriterChildProcess, SavesRecords) {
     const char* store = std::getenv(StoreVariable);
     const char* device = std::getenv(DeviceVariable);
     if (!store || !device)

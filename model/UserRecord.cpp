@@ -7,6 +7,7 @@
 #include "model/UserKeys.h"
 
 #include <cmath>
+#include <unordered_map>
 
 std::string UserRecord::text(const backend::Object& record, const std::string& key) {
     return record.stringForKey(key).value_or("");
@@ -69,11 +70,18 @@ UserRecord::activeClassesWithStatuses(const backend::Object& record) {
         return classesWithStatuses;
     auto statuses = record.objectForKey(UserKeys::statuses);
     static const backend::Value::List noStatuses;
+    const auto& classList = *classes->list();
     const auto& statusList = statuses && statuses->isList() ? *statuses->list() : noStatuses;
-    for (const auto& entry : *classes->list()) {
-        if (auto title = entry.text())
-            classesWithStatuses.emplace_back(*title,
-                                             statusAtFirstPositionOf(*classes->list(), statusList, *title));
+    // One pass that keeps the first position of each title: another student's list may repeat a title
+    // thousands of times, and looking each one up from the start would cost titles x length.
+    std::unordered_map<std::string, std::size_t> firstPositions;
+    for (std::size_t i = 0; i < classList.size(); ++i) {
+        auto title = classList[i].text();
+        if (!title)
+            continue;
+        std::size_t position = firstPositions.try_emplace(*title, i).first->second;
+        std::string status = position < statusList.size() ? statusList[position].text().value_or("") : "";
+        classesWithStatuses.emplace_back(std::move(*title), std::move(status));
     }
     return classesWithStatuses;
 }

@@ -90,6 +90,45 @@ TEST(FindScreenRecordsTest, MalformedRecordsFromOtherDevicesNeverFailTheScreen) 
     find.driver().expect("Cat 😀.");
 }
 
+// Lists padded to the store's record bound (entries of another kind, thousands of other titles, the
+// class repeated): the row shows the status at the class's first position, as for an ordinary record.
+TEST(FindScreenRecordsTest, PaddedClassListsShowTheStatusAtTheClassesFirstPosition) {
+    struct Case {
+        const char* username;
+        std::size_t emptyLists;
+        std::size_t otherTitles;
+        std::size_t repeats;
+    };
+    const std::vector<Case> cases{
+        {"a-ordinary", 0, 0, 1},
+        {"b-padded", 420'000, 15'000, 1},
+        {"c-repeated", 0, 0, 20'000},
+    };
+    FindScreenFixture find;
+    auto near = FindScreenFixture::eastOfHere(100);
+    for (const auto& padded : cases) {
+        backend::Value::List classes(padded.emptyLists, backend::Value::List{});
+        for (std::size_t i = 0; i < padded.otherTitles; ++i)
+            classes.emplace_back("X " + std::to_string(i));
+        backend::Value::List statuses(classes.size(), backend::Value(""));
+        for (std::size_t i = 0; i < padded.repeats; ++i) {
+            classes.emplace_back("BIO 180");
+            statuses.emplace_back(i == 0 ? "first" : "later");
+        }
+        find.addStudentWithValues(padded.username, {{UserKeys::firstName, padded.username},
+                                                    {UserKeys::activeClasses, std::move(classes)},
+                                                    {UserKeys::statuses, std::move(statuses)},
+                                                    {UserKeys::latitude, near.latitude},
+                                                    {UserKeys::longitude, near.longitude}});
+    }
+    find.launch();
+    find.open(Bio, 0);
+
+    const std::vector<Section> expected{
+        {"Within 1/4 Mile", {{"a-ordinary", "first"}, {"b-padded", "first"}, {"c-repeated", "first"}}}};
+    EXPECT_EQ(find.sections(), expected);
+}
+
 TEST(FindScreenRecordsTest, WithoutAnyPositionTheStudentIsMeasuredFromZeroZero) {
     FindScreenFixture find;
     find.addStudentWithValues("ana", {{UserKeys::firstName, "Ana"}, {UserKeys::activeClasses, Bio}});

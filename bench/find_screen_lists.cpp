@@ -1,0 +1,73 @@
+// Opening the find screen when one classmate's class and status lists are padded to the store's record
+// bound: 420,000 empty lists and 15,000 other titles before the class, with a status list of the same
+// length. Beside it, from the same run, the same screen with an ordinary record in that classmate's
+// place. Reading a record's lists must cost time linear in their length.
+
+#include "FindScreenPhone.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Classmates = 4;
+constexpr std::size_t EmptyLists = 420'000;
+constexpr std::size_t OtherTitles = 15'000;
+
+nlohmann::json paddedValues(int student) {
+    auto values = studentValues(student);
+    if (student != 1)
+        return values;
+    auto classes = nlohmann::json::array();
+    for (std::size_t i = 0; i < EmptyLists; ++i)
+        classes.push_back(nlohmann::json::array());
+    for (std::size_t i = 0; i < OtherTitles; ++i)
+        classes.push_back("X " + std::to_string(i));
+    auto statuses = nlohmann::json::array();
+    for (std::size_t i = 0; i < classes.size(); ++i)
+        statuses.push_back("");
+    classes.push_back(ClassTitle);
+    statuses.push_back("lab report");
+    values["activeClasses"] = std::move(classes);
+    values["statuses"] = std::move(statuses);
+    return values;
+}
+
+void openFindScreen(benchmark::State& state, Phone& phone) {
+    auto& driver = phone.driver();
+    for (auto _ : state) {
+        driver.tap(ClassTitle);
+        state.PauseTiming();
+        driver.expect("lab report");
+        driver.back();
+        state.ResumeTiming();
+    }
+}
+
+void OpenFindScreenWithOrdinaryLists(benchmark::State& state) {
+    Phone phone("find-lists-ordinary-v1", Classmates);
+    openFindScreen(state, phone);
+}
+
+void OpenFindScreenWithPaddedLists(benchmark::State& state) {
+    Phone phone("find-lists-padded-v1", Classmates, {}, paddedValues);
+    openFindScreen(state, phone);
+}
+
+void measuredOnPhones(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(5)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+}
+
+} // namespace
+
+BENCHMARK(OpenFindScreenWithOrdinaryLists)->Apply(measuredOnPhones);
+BENCHMARK(OpenFindScreenWithPaddedLists)->Apply(measuredOnPhones);
+
+BENCHMARK_MAIN();

@@ -1,6 +1,6 @@
 // Opening the find screen when one classmate's class and status lists are padded to the store's record
-// bound: 420,000 empty lists and 15,000 other titles before the class, with a status list of the same
-// length. Beside it, from the same run, the same screen with an ordinary record in that classmate's
+// bound: 420,000 empty lists and 15,000 other titles before the class, with a status list of as many
+// empty lists. Beside it, from the same run, the same screen with an ordinary record in that classmate's
 // place. Reading a record's lists must cost time linear in their length.
 
 #include "FindScreenPhone.h"
@@ -28,7 +28,7 @@ nlohmann::json paddedValues(int student) {
         classes.push_back("X " + std::to_string(i));
     auto statuses = nlohmann::json::array();
     for (std::size_t i = 0; i < classes.size(); ++i)
-        statuses.push_back("");
+        statuses.push_back(nlohmann::json::array());
     classes.push_back(ClassTitle);
     statuses.push_back("lab report");
     values["activeClasses"] = std::move(classes);
@@ -53,7 +53,7 @@ void OpenFindScreenWithOrdinaryLists(benchmark::State& state) {
 }
 
 void OpenFindScreenWithPaddedLists(benchmark::State& state) {
-    Phone phone("find-lists-padded-v1", Classmates, {}, paddedValues);
+    Phone phone("find-lists-padded-v2", Classmates, {}, paddedValues);
     openFindScreen(state, phone);
 }
 

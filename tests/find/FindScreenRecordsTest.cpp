@@ -90,8 +90,8 @@ TEST(FindScreenRecordsTest, MalformedRecordsFromOtherDevicesNeverFailTheScreen) 
     find.driver().expect("Cat 😀.");
 }
 
-// Lists padded to the store's record bound (entries of another kind, thousands of other titles, the
-// class repeated): the row shows the status at the class's first position, as for an ordinary record.
+// Lists padded to the store's record bound (empty lists, thousands of other titles, the class
+// repeated): the row shows the status at the class's first position, as for an ordinary record.
 TEST(FindScreenRecordsTest, PaddedClassListsShowTheStatusAtTheClassesFirstPosition) {
     struct Case {
         const char* username;
@@ -110,7 +110,7 @@ TEST(FindScreenRecordsTest, PaddedClassListsShowTheStatusAtTheClassesFirstPositi
         backend::Value::List classes(padded.emptyLists, backend::Value::List{});
         for (std::size_t i = 0; i < padded.otherTitles; ++i)
             classes.emplace_back("X " + std::to_string(i));
-        backend::Value::List statuses(classes.size(), backend::Value(""));
+        backend::Value::List statuses(classes.size(), backend::Value::List{});
         for (std::size_t i = 0; i < padded.repeats; ++i) {
             classes.emplace_back("BIO 180");
             statuses.emplace_back(i == 0 ? "first" : "later");

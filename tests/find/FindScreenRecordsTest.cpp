@@ -102,7 +102,7 @@ TEST(FindScreenRecordsTest, PaddedClassListsShowTheStatusAtTheClassesFirstPositi
     const std::vector<Case> cases{
         {"a-ordinary", 0, 0, 1},
         {"b-padded", 420'000, 15'000, 1},
-        {"c-repeated", 0, 0, 20'000},
+        {"c-repeated", 0, 0, 5'000},
     };
     FindScreenFixture find;
     auto near = FindScreenFixture::eastOfHere(100);

@@ -1,7 +1,8 @@
 // Opening the find screen when one classmate's class and status lists are padded to the store's record
 // bound: 420,000 empty lists and 15,000 other titles before the class, with a status list of as many
 // empty lists. Beside it, from the same run, the same screen with an ordinary record in that classmate's
-// place. Reading a record's lists must cost time linear in their length.
+// place: each opening from Home (with the peak memory it adds), and a phone's whole run (launch, open,
+// print the screen). Reading a record's lists must cost time linear in their length.
 
 #include "FindScreenPhone.h"
 
@@ -16,6 +17,8 @@ namespace {
 constexpr int Classmates = 4;
 constexpr std::size_t EmptyLists = 420'000;
 constexpr std::size_t OtherTitles = 15'000;
+constexpr const char* OrdinaryStore = "find-lists-ordinary-v1";
+constexpr const char* PaddedStore = "find-lists-padded-v2";
 
 nlohmann::json paddedValues(int student) {
     auto values = studentValues(student);
@@ -36,25 +39,51 @@ nlohmann::json paddedValues(int student) {
     return values;
 }
 
+// Opening the screen from Home, with the peak memory an opening adds.
 void openFindScreen(benchmark::State& state, Phone& phone) {
     auto& driver = phone.driver();
+    double peakGrowth = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        resetPeakMemory();
+        double before = statusKilobytes("VmRSS");
+        state.ResumeTiming();
         driver.tap(ClassTitle);
         state.PauseTiming();
+        peakGrowth = std::max(peakGrowth, statusKilobytes("VmHWM") - before);
         driver.expect("lab report");
         driver.back();
         state.ResumeTiming();
     }
+    state.counters["peak_growth_MB"] = peakGrowth / 1024;
+}
+
+// The classmate's whole run: the phone launched and signed in, the screen opened and printed.
+void launchOpenAndPrint(benchmark::State& state, const std::string& storeName,
+                        const CampusStore::ValuesOf& valuesOf) {
+    for (auto _ : state) {
+        Phone phone(storeName, Classmates, {}, valuesOf);
+        phone.driver().tap(ClassTitle);
+        benchmark::DoNotOptimize(phone.driver().describeScreen());
+    }
 }
 
 void OpenFindScreenWithOrdinaryLists(benchmark::State& state) {
-    Phone phone("find-lists-ordinary-v1", Classmates);
+    Phone phone(OrdinaryStore, Classmates);
     openFindScreen(state, phone);
 }
 
 void OpenFindScreenWithPaddedLists(benchmark::State& state) {
-    Phone phone("find-lists-padded-v2", Classmates, {}, paddedValues);
+    Phone phone(PaddedStore, Classmates, {}, paddedValues);
     openFindScreen(state, phone);
+}
+
+void LaunchOpenAndPrintWithOrdinaryLists(benchmark::State& state) {
+    launchOpenAndPrint(state, OrdinaryStore, studentValues);
+}
+
+void LaunchOpenAndPrintWithPaddedLists(benchmark::State& state) {
+    launchOpenAndPrint(state, PaddedStore, paddedValues);
 }
 
 void measuredOnPhones(benchmark::internal::Benchmark* benchmark) {
@@ -69,5 +98,7 @@ void measuredOnPhones(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(OpenFindScreenWithOrdinaryLists)->Apply(measuredOnPhones);
 BENCHMARK(OpenFindScreenWithPaddedLists)->Apply(measuredOnPhones);
+BENCHMARK(LaunchOpenAndPrintWithOrdinaryLists)->Apply(measuredOnPhones);
+BENCHMARK(LaunchOpenAndPrintWithPaddedLists)->Apply(measuredOnPhones);
 
 BENCHMARK_MAIN();

@@ -14,6 +14,7 @@
 #include "model/LocalClassList.h"
 #include "model/Settings.h"
 #include "shell/ApplicationClasses.h"
+#include "ui/Window.h"
 
 #include <filesystem>
 #include <fstream>
@@ -63,9 +64,10 @@ inline void resetPeakMemory() {
 class Phone {
 public:
     explicit Phone(int classmates) : Phone("find-screen-v1-" + std::to_string(classmates), classmates) {}
-    // On the store of that name, made with these pictures when it is not there yet.
-    Phone(const std::string& storeName, int classmates, const CampusStore::PictureOf& pictureOf = {}) {
-        auto store = CampusStore::ensure(storeName, classmates + 1, studentValues, pictureOf);
+    // On the store of that name, made with these pictures (and record values) when it is not there yet.
+    Phone(const std::string& storeName, int classmates, const CampusStore::PictureOf& pictureOf = {},
+          const CampusStore::ValuesOf& valuesOf = studentValues) {
+        auto store = CampusStore::ensure(storeName, classmates + 1, valuesOf, pictureOf);
         m_folder = std::filesystem::temp_directory_path() / ("tavrin-bench-" + storeName + "-device");
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
@@ -109,6 +111,7 @@ public:
 
     device::Driver& driver() { return m_device->driver(); }
     void settle() { m_device->settle(); }
+    const ui::Window& window() const { return *m_device->window(); }
 
 private:
     std::filesystem::path m_folder;

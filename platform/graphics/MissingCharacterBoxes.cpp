@@ -1,5 +1,6 @@
 #include "graphics/MissingCharacterBoxes.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -23,7 +24,8 @@ double points(int pangoUnits) {
     return static_cast<double>(pangoUnits) / PANGO_SCALE;
 }
 
-// The byte ranges of the characters Pango shaped as missing glyphs.
+// The byte ranges of the runs of characters Pango shaped as missing glyphs, in order: one range for
+// characters side by side, so that a run of them is laid out again as one item rather than one each.
 std::vector<std::pair<int, int>> missingCharacters(PangoLayout* layout) {
     std::vector<std::pair<int, int>> ranges;
     const char* text = pango_layout_get_text(layout);
@@ -41,7 +43,16 @@ std::vector<std::pair<int, int>> missingCharacters(PangoLayout* layout) {
         }
     } while (pango_layout_iter_next_run(iter));
     pango_layout_iter_free(iter);
-    return ranges;
+    // Runs come in visual order and right-to-left ones backwards.
+    std::sort(ranges.begin(), ranges.end());
+    std::vector<std::pair<int, int>> runs;
+    for (auto range : ranges) {
+        if (!runs.empty() && runs.back().second == range.first)
+            runs.back().second = range.second;
+        else
+            runs.push_back(range);
+    }
+    return runs;
 }
 
 } // namespace

@@ -11,7 +11,9 @@ namespace graphics {
 // size in em, the same at every scale, standing on the baseline like a capital.
 class MissingCharacterBoxes {
 public:
-    // Lays a layout out again with a box for each character Pango found no font for, if it has any.
+    // Lays a layout out again with a box for each character Pango found no font for, if it has any. One
+    // shape covers each run of such characters (Pango gives each character of it a box), so a text of
+    // thousands of them is laid out again as a few items rather than one for each.
     static void placeIn(PangoLayout* layout);
     // Draws one box; Pango calls it with the current point at the box's left end on the baseline.
     // Install it on a drawing context with pango_cairo_context_set_shape_renderer.

@@ -1,8 +1,8 @@
 #include "graphics/TextLayout.h"
 
 #include "graphics/FontTable.h"
+#include "graphics/LaidOutText.h"
 #include "graphics/MissingCharacterBoxes.h"
-#include "graphics/StreamSafeText.h"
 
 #include <pango/pangocairo.h>
 
@@ -161,7 +161,7 @@ Size TextLayout::sizeThatFits(const std::string& text, const Font& font, double 
 Size TextLayout::sizeThatFits(const std::string& text, const TextStyle& style, double maxWidth) {
     TextStyle measured = style;
     measured.alignment = TextAlignment::Left;
-    StreamSafeText shown(text);
+    LaidOutText shown(text);
     LayoutPointer layout = makeLayout(ThreadFonts::current().measuring(), shown.text(), measured, maxWidth);
     return sizeOf(layout.get(), style.numberOfLines);
 }
@@ -175,7 +175,7 @@ double TextLayout::lineHeight(const Font& font) {
 }
 
 Rect TextLayout::inkBounds(const std::string& text, const Font& font) {
-    StreamSafeText shown(text);
+    LaidOutText shown(text);
     LayoutPointer layout = makeLayout(ThreadFonts::current().measuring(), shown.text(), TextStyle{font}, 0);
     PangoRectangle ink;
     pango_layout_get_extents(layout.get(), &ink, nullptr);
@@ -187,7 +187,7 @@ Rect TextLayout::inkBounds(const std::string& text, const Font& font) {
 void TextLayout::draw(cairo_t* cairo, const std::string& text, const TextStyle& style, const Rect& rect) {
     if (text.empty() || style.color.isClear())
         return;
-    StreamSafeText shown(text);
+    LaidOutText shown(text);
     LayoutPointer layout =
         makeLayout(ThreadFonts::current().drawing(cairo), shown.text(), style, rect.width());
     cairo_save(cairo);
@@ -205,7 +205,7 @@ void TextLayout::draw(cairo_t* cairo, const std::string& text, const TextStyle& 
 }
 
 Rect TextLayout::insertionPointAfter(const std::string& text, const TextStyle& style, double width) {
-    StreamSafeText shown(text);
+    LaidOutText shown(text);
     LayoutPointer layout = makeLayout(ThreadFonts::current().measuring(), shown.text(), style, width);
     PangoRectangle cursor;
     pango_layout_get_cursor_pos(layout.get(), static_cast<int>(shown.offsetOf(text.size())), &cursor,

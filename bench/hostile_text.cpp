@@ -1,7 +1,8 @@
 // What another student's text costs the phone that shows it, through the device driver as a student
 // does it, each time with one frame of the screen drawn at the phone's scale: the Messages tab selected
 // (its row shows the partner's last message), the conversation opened from it (the partner's one message
-// in a bubble) and the find screen opened from Home (the partner's status for the class). First with
+// in a bubble), the find screen opened from Home (the partner's status for the class) and, as a student
+// would answer, the text's first 2,000 characters typed into the conversation's message bar. First with
 // 65,000 bytes of ordinary words, then, from the same run, with texts of about as many bytes that once
 // cost seconds to lay out, each row also giving its time over the ordinary row's ("time_x_ordinary"):
 //   - one run of 65,000 "x" with no break opportunity;
@@ -106,29 +107,52 @@ std::string makeStore(const std::string& name, const std::string& text) {
     return name;
 }
 
-// One screen's way in and out, from Home.
+// The first characters of a text.
+std::string firstCharacters(const std::string& text, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t characters = 0; end < text.size() && characters <= count; ++end)
+        characters += (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 ? 1 : 0;
+    return text.substr(0, end == text.size() ? end : end - 1);
+}
+
+// One screen's way in and out, from Home, and what is timed there; `open` is given the text.
 struct Screen {
     const char* name;
+    int iterations;
     std::function<void(device::Driver&)> prepare; // untimed, before each opening
-    std::function<void(device::Driver&)> open;
+    std::function<void(device::Driver&, const std::string&)> open;
     std::function<void(device::Driver&)> leave; // untimed, back to where prepare starts
 };
 
 const Screen Screens[] = {
-    {"SelectMessagesTab", [](device::Driver&) {},
-     [](device::Driver& driver) { driver.selectTab("Messages"); },
+    {"SelectMessagesTab", 5, [](device::Driver&) {},
+     [](device::Driver& driver, const std::string&) { driver.selectTab("Messages"); },
      [](device::Driver& driver) {
          driver.selectTab("Home");
      }},
-    {"OpenConversation", [](device::Driver& driver) { driver.selectTab("Messages"); },
-     [](device::Driver& driver) { driver.tap(PartnerName); },
+    {"OpenConversation", 5, [](device::Driver& driver) { driver.selectTab("Messages"); },
+     [](device::Driver& driver, const std::string&) { driver.tap(PartnerName); },
      [](device::Driver& driver) {
          driver.back();
          driver.selectTab("Home");
      }},
-    {"OpenFindScreen", [](device::Driver&) {}, [](device::Driver& driver) { driver.tap(ClassTitle); },
+    {"OpenFindScreen", 5, [](device::Driver&) {},
+     [](device::Driver& driver, const std::string&) { driver.tap(ClassTitle); },
      [](device::Driver& driver) {
          driver.back();
+     }},
+    // The text's first 2,000 characters typed one by one into the conversation's message bar.
+    {"TypeInMessageBar", 2,
+     [](device::Driver& driver) {
+         driver.selectTab("Messages");
+         driver.tap(PartnerName);
+         driver.tap("#messageTextView");
+     },
+     [](device::Driver& driver, const std::string& text) { driver.type(firstCharacters(text, 2'000)); },
+     [](device::Driver& driver) {
+         driver.clear();
+         driver.back();
+         driver.selectTab("Home");
      }},
 };
 
@@ -144,7 +168,7 @@ void measure(benchmark::State& state, std::size_t screenIndex) {
     device::Renderer renderer(device::Device::Scale);
     // Once in and out, so that every opening measured finds the fonts loaded.
     screen.prepare(driver);
-    screen.open(driver);
+    screen.open(driver, text);
     screen.leave(driver);
     double seconds = 0;
     for (auto _ : state) {
@@ -153,7 +177,7 @@ void measure(benchmark::State& state, std::size_t screenIndex) {
         auto start = std::chrono::steady_clock::now();
         state.ResumeTiming();
 
-        screen.open(driver);
+        screen.open(driver, text);
         benchmark::DoNotOptimize(renderer.render(phone.window()));
 
         state.PauseTiming();
@@ -181,7 +205,7 @@ int main(int argc, char** argv) {
             ->DenseRange(0, static_cast<int>(std::size(Kinds)) - 1)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
-            ->Iterations(5);
+            ->Iterations(Screens[screen].iterations);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -86,11 +86,13 @@ void addBreaks(std::string_view text, std::size_t start, std::size_t end,
 }
 
 // The breaks to put in. Only a stretch of more than MaximumRun characters without white space can hold a
-// run too long, so only those are looked at closely: ordinary text costs one pass over its bytes.
+// run too long, so only those are looked at closely: ordinary text costs a pass or two over its bytes. In
+// text that is not well-formed every byte may be a character of its own.
 std::vector<EditedText::Edit> breaksInLongRuns(std::string_view text) {
     std::vector<EditedText::Edit> edits;
     if (text.size() <= BreakableText::MaximumRun)
         return edits;
+    bool wellFormed = g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
     std::size_t stretchStart = 0;
     std::size_t characters = 0;
     for (std::size_t offset = 0; offset <= text.size(); ++offset) {
@@ -99,7 +101,7 @@ std::vector<EditedText::Edit> breaksInLongRuns(std::string_view text) {
                 addBreaks(text, stretchStart, offset, edits);
             stretchStart = offset + 1;
             characters = 0;
-        } else if (!isContinuationByte(text[offset])) {
+        } else if (!wellFormed || !isContinuationByte(text[offset])) {
             ++characters;
         }
     }

@@ -74,6 +74,7 @@ TEST(LaidOutTextTest, HostileTextIsLaidOutAsLess) {
         {"runs count from the last opportunity", "ab-" + repeated("x", 600), "ab-" + inPieces("x", 600)},
         {"never inside a cluster", repeated("e\u0301", 300), inPieces("e\u0301", 300, 4)},
         {"private-use characters", repeated("\uE000", 600), inPieces("\uE000", 600)},
+        {"ill-formed bytes are a character each", repeated("\x80", 600), inPieces("\x80", 600)},
         {"right-to-left embeddings past level 125", repeated(kRLE + "a", 100) + repeated(kPDF, 100),
          repeated(kRLE + "a", 63) + repeated("a", 37) + repeated(kPDF, 63)},
         {"left-to-right embeddings past level 124", repeated(kLRE + "a", 100) + repeated(kPDF, 100),

@@ -320,3 +320,33 @@ TEST(TextLayoutTest, ARunOfCharactersNoFontHasDrawsOneBoxForEach) {
         EXPECT_EQ(sides, 2 * c.boxes);
     }
 }
+
+TEST(TextLayoutTest, TheCaretAfterARunLaidOutInPiecesStandsAfterItsLastCharacter) {
+    TextStyle style{kBubbleFont, Color::black()};
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    std::string privateUse;
+    for (int i = 0; i < 600; ++i)
+        privateUse += "\uE000";
+    const Case cases[] = {
+        {"letters", std::string(1300, 'x')},
+        {"characters no font has", privateUse},
+        {"letters after an accented one piled with marks", withMarks("e", 40) + std::string(700, 'q')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Size size = TextLayout::sizeThatFits(c.text, style, 200);
+        Rect caret = TextLayout::insertionPointAfter(c.text, style, 200);
+        EXPECT_NEAR(caret.maxY(), size.height, 5) << "on the last line";
+        auto image = drawn(c.text, style, {200, size.height + 10});
+        // The last line's ink ends where the caret stands.
+        int lastInk = -1;
+        for (int y = static_cast<int>(caret.minY() * 2) + 4; y < static_cast<int>(caret.maxY() * 2) - 4; ++y)
+            for (int x = 0; x < image->pixelWidth(); ++x)
+                if (image->pixelAt(x, y).alpha > 64)
+                    lastInk = std::max(lastInk, x);
+        EXPECT_NEAR(lastInk / 2.0, caret.x(), 3);
+    }
+}

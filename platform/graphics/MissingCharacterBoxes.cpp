@@ -115,8 +115,11 @@ void MissingCharacterBoxes::placeIn(PangoLayout* layout) {
     PangoAttrList* original = pango_layout_get_attributes(layout);
     original = original ? pango_attr_list_ref(original) : pango_attr_list_new();
     // Most are known before the text is laid out, so that it is laid out once; shaping finds the others
-    // (a mark drawn with its base's font, say), and the text is laid out again with those too.
-    Ranges boxed = charactersNoFontHas(layout);
+    // (a mark drawn with its base's font, say), and the text is laid out again with those too. A text cut
+    // short with an ellipsis is left to shaping alone: it keeps only the few boxes that show, and boxing
+    // every piece of a long run of them first would make Pango's ellipsis weigh each piece.
+    bool ellipsized = pango_layout_get_ellipsize(layout) != PANGO_ELLIPSIZE_NONE;
+    Ranges boxed = ellipsized ? Ranges{} : charactersNoFontHas(layout);
     if (!boxed.empty())
         setBoxes(layout, original, boxed);
     Ranges found = missingGlyphs(layout);

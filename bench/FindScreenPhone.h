@@ -14,6 +14,7 @@
 #include "model/LocalClassList.h"
 #include "model/Settings.h"
 #include "shell/ApplicationClasses.h"
+#include "ui/Window.h"
 
 #include <filesystem>
 #include <fstream>
@@ -110,6 +111,7 @@ public:
 
     device::Driver& driver() { return m_device->driver(); }
     void settle() { m_device->settle(); }
+    const ui::Window& window() const { return *m_device->window(); }
 
 private:
     std::filesystem::path m_folder;

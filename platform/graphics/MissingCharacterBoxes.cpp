@@ -1,5 +1,12 @@
 #include "graphics/MissingCharacterBoxes.h"
 
+#include "graphics/FontCoverage.h"
+
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -23,8 +30,66 @@ double points(int pangoUnits) {
     return static_cast<double>(pangoUnits) / PANGO_SCALE;
 }
 
-// The byte ranges of the characters Pango shaped as missing glyphs.
-std::vector<std::pair<int, int>> missingCharacters(PangoLayout* layout) {
+using Ranges = std::vector<std::pair<int, int>>;
+
+// The ranges in order, one for those side by side, so that a run of boxes is laid out as one item rather
+// than one for each.
+Ranges merged(Ranges ranges) {
+    std::sort(ranges.begin(), ranges.end());
+    Ranges runs;
+    for (auto range : ranges) {
+        if (!runs.empty() && runs.back().second == range.first)
+            runs.back().second = range.second;
+        else
+            runs.push_back(range);
+    }
+    return runs;
+}
+
+// The byte ranges of the characters of the layout's text that no font has, found before it is laid out.
+Ranges charactersNoFontHas(PangoLayout* layout) {
+    Ranges ranges;
+    const char* text = pango_layout_get_text(layout);
+    auto length = static_cast<std::int32_t>(std::strlen(text));
+    FontCoverage coverage(pango_layout_get_context(layout), pango_layout_get_font_description(layout));
+    for (std::int32_t offset = 0; offset < length;) {
+        std::int32_t start = offset;
+        if (static_cast<std::uint8_t>(text[offset]) < 0x80) {
+            ++offset;
+            continue;
+        }
+        UChar32 character = 0;
+        U8_NEXT(reinterpret_cast<const std::uint8_t*>(text), offset, length, character);
+        if (character >= 0 && coverage.noFontHas(character))
+            ranges.emplace_back(start, offset);
+    }
+    return merged(std::move(ranges));
+}
+
+// Lays the layout out with its own attributes and a box for each range.
+void setBoxes(PangoLayout* layout, PangoAttrList* original, const Ranges& ranges) {
+    const PangoFontDescription* font = pango_layout_get_font_description(layout);
+    int size = pango_font_description_get_size(font);
+    PangoFontMetrics* metrics = pango_context_get_metrics(pango_layout_get_context(layout), font, nullptr);
+    // The font's own ascent and descent, so that a line with a box is as high as one without.
+    PangoRectangle logical{0, -pango_font_metrics_get_ascent(metrics), units(kAdvance, size),
+                           pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics)};
+    pango_font_metrics_unref(metrics);
+    PangoRectangle ink{units(kSideMargin, size), -units(kTop, size), units(kAdvance - 2 * kSideMargin, size),
+                       units(kTop + kBottom, size)};
+    PangoAttrList* attributes = pango_attr_list_copy(original);
+    for (auto [start, end] : ranges) {
+        PangoAttribute* box = pango_attr_shape_new(&ink, &logical);
+        box->start_index = static_cast<guint>(start);
+        box->end_index = static_cast<guint>(end);
+        pango_attr_list_insert(attributes, box);
+    }
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
+}
+
+// The byte ranges of the characters Pango shaped as missing glyphs (a box already placed is not one).
+Ranges missingGlyphs(PangoLayout* layout) {
     std::vector<std::pair<int, int>> ranges;
     const char* text = pango_layout_get_text(layout);
     PangoLayoutIter* iter = pango_layout_get_iter(layout);
@@ -47,29 +112,22 @@ std::vector<std::pair<int, int>> missingCharacters(PangoLayout* layout) {
 } // namespace
 
 void MissingCharacterBoxes::placeIn(PangoLayout* layout) {
-    std::vector<std::pair<int, int>> ranges = missingCharacters(layout);
-    if (ranges.empty())
-        return;
-    const PangoFontDescription* font = pango_layout_get_font_description(layout);
-    int size = pango_font_description_get_size(font);
-    PangoFontMetrics* metrics = pango_context_get_metrics(pango_layout_get_context(layout), font, nullptr);
-    // The font's own ascent and descent, so that a line with a box is as high as one without.
-    PangoRectangle logical{0, -pango_font_metrics_get_ascent(metrics), units(kAdvance, size),
-                           pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics)};
-    pango_font_metrics_unref(metrics);
-    PangoRectangle ink{units(kSideMargin, size), -units(kTop, size), units(kAdvance - 2 * kSideMargin, size),
-                       units(kTop + kBottom, size)};
-    PangoAttrList* attributes = pango_attr_list_copy(pango_layout_get_attributes(layout));
-    if (!attributes)
-        attributes = pango_attr_list_new();
-    for (auto [start, end] : ranges) {
-        PangoAttribute* box = pango_attr_shape_new(&ink, &logical);
-        box->start_index = static_cast<guint>(start);
-        box->end_index = static_cast<guint>(end);
-        pango_attr_list_insert(attributes, box);
+    PangoAttrList* original = pango_layout_get_attributes(layout);
+    original = original ? pango_attr_list_ref(original) : pango_attr_list_new();
+    // Most are known before the text is laid out, so that it is laid out once; shaping finds the others
+    // (a mark drawn with its base's font, say), and the text is laid out again with those too. A text cut
+    // short with an ellipsis is left to shaping alone: it keeps only the few boxes that show, and boxing
+    // every piece of a long run of them first would make Pango's ellipsis weigh each piece.
+    bool ellipsized = pango_layout_get_ellipsize(layout) != PANGO_ELLIPSIZE_NONE;
+    Ranges boxed = ellipsized ? Ranges{} : charactersNoFontHas(layout);
+    if (!boxed.empty())
+        setBoxes(layout, original, boxed);
+    Ranges found = missingGlyphs(layout);
+    if (!found.empty()) {
+        boxed.insert(boxed.end(), found.begin(), found.end());
+        setBoxes(layout, original, merged(std::move(boxed)));
     }
-    pango_layout_set_attributes(layout, attributes);
-    pango_attr_list_unref(attributes);
+    pango_attr_list_unref(original);
 }
 
 void MissingCharacterBoxes::draw(cairo_t* cairo, PangoAttrShape* shape, gboolean pathOnly, gpointer) {

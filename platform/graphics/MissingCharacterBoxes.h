@@ -11,7 +11,11 @@ namespace graphics {
 // size in em, the same at every scale, standing on the baseline like a capital.
 class MissingCharacterBoxes {
 public:
-    // Lays a layout out again with a box for each character Pango found no font for, if it has any.
+    // Gives a layout a box for each character that no font has, if it has any. Unless the layout ends in
+    // an ellipsis, those known to have no font are boxed before the text is laid out, so that it is laid
+    // out once; any that shaping still finds missing are boxed after, and the text laid out again. One shape
+    // covers each run of such characters (Pango gives each character of it a box), so that a run of thousands
+    // is one item rather than one for each.
     static void placeIn(PangoLayout* layout);
     // Draws one box; Pango calls it with the current point at the box's left end on the baseline.
     // Install it on a drawing context with pango_cairo_context_set_shape_renderer.

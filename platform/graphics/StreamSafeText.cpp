@@ -29,40 +29,27 @@ Character characterAt(std::string_view text, std::size_t offset) {
     return {static_cast<std::size_t>(next), c >= 0 && u_getCombiningClass(c) != 0};
 }
 
-} // namespace
-
-StreamSafeText::StreamSafeText(std::string_view original) : m_original(original) {
+// The runs of marks past the bound, to be left out.
+std::vector<EditedText::Edit> marksPastTheBound(std::string_view original) {
+    std::vector<EditedText::Edit> omissions;
     std::size_t marks = 0;
-    std::size_t kept = 0; // m_original[0, kept) has been copied or needs no copy
     for (std::size_t offset = 0; offset < original.size();) {
         Character character = characterAt(original, offset);
         marks = character.isMark ? marks + 1 : 0;
-        if (marks > MaximumCombiningMarks) {
-            if (!m_omissions.empty() && m_omissions.back().start + m_omissions.back().length == offset) {
-                m_omissions.back().length += character.length;
-            } else {
-                m_shortened.append(original.substr(kept, offset - kept));
-                m_omissions.push_back({offset, character.length});
-            }
-            kept = offset + character.length;
+        if (marks > StreamSafeText::MaximumCombiningMarks) {
+            if (!omissions.empty() && omissions.back().offset + omissions.back().leftOut == offset)
+                omissions.back().leftOut += character.length;
+            else
+                omissions.push_back({offset, character.length, {}});
         }
         offset += character.length;
     }
-    if (!m_omissions.empty())
-        m_shortened.append(original.substr(kept));
+    return omissions;
 }
 
-std::size_t StreamSafeText::offsetOf(std::size_t originalOffset) const {
-    std::size_t offset = std::min(originalOffset, m_original.size());
-    std::size_t leftOut = 0;
-    for (const Omission& omission : m_omissions) {
-        if (offset <= omission.start)
-            break;
-        if (offset < omission.start + omission.length)
-            return omission.start - leftOut;
-        leftOut += omission.length;
-    }
-    return offset - leftOut;
-}
+} // namespace
+
+StreamSafeText::StreamSafeText(std::string_view original)
+    : m_shortened(original, marksPastTheBound(original)) {}
 
 } // namespace graphics

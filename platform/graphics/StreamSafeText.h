@@ -1,9 +1,9 @@
 #pragma once
 
+#include "graphics/EditedText.h"
+
 #include <cstddef>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace graphics {
 
@@ -20,22 +20,14 @@ public:
     explicit StreamSafeText(std::string_view original);
 
     // The text to lay out: the original itself when nothing was left out.
-    std::string_view text() const { return m_omissions.empty() ? m_original : std::string_view(m_shortened); }
-    bool leftOutMarks() const { return !m_omissions.empty(); }
+    std::string_view text() const { return m_shortened.text(); }
+    bool leftOutMarks() const { return m_shortened.edited(); }
     // Where a byte offset of the original falls in text(); one among the marks left out falls after the
     // last mark kept. Offsets past the end are clamped to it.
-    std::size_t offsetOf(std::size_t originalOffset) const;
+    std::size_t offsetOf(std::size_t originalOffset) const { return m_shortened.offsetOf(originalOffset); }
 
 private:
-    // Bytes of the original left out, in order.
-    struct Omission {
-        std::size_t start;
-        std::size_t length;
-    };
-
-    std::string_view m_original;
-    std::string m_shortened;
-    std::vector<Omission> m_omissions;
+    EditedText m_shortened;
 };
 
 } // namespace graphics

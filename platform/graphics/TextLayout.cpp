@@ -1,13 +1,14 @@
 #include "graphics/TextLayout.h"
 
 #include "graphics/FontTable.h"
+#include "graphics/LaidOutText.h"
 #include "graphics/MissingCharacterBoxes.h"
-#include "graphics/StreamSafeText.h"
 
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <string_view>
 
@@ -152,6 +153,64 @@ double drawnOffset(PangoLayout* layout, const Font& font) {
     return kBaselineFactor * font.pointSize() - baseline;
 }
 
+// A measuring layout with what it was made from.
+class MeasuredLayout {
+public:
+    MeasuredLayout(const std::string& text, const TextStyle& style, double width)
+        : m_text(text), m_style(style), m_width(width), m_shown(m_text),
+          m_layout(makeLayout(ThreadFonts::current().measuring(), m_shown.text(), style, width)) {}
+    MeasuredLayout(const MeasuredLayout&) = delete;
+    MeasuredLayout& operator=(const MeasuredLayout&) = delete;
+
+    // Whether Pango would lay the text out the same way for this style (its colour aside) and width.
+    bool isFor(const std::string& text, const TextStyle& style, double width) const {
+        return width == m_width && style.font == m_style.font &&
+               pangoAlignment(style.alignment) == pangoAlignment(m_style.alignment) &&
+               (style.alignment == TextAlignment::Justified) ==
+                   (m_style.alignment == TextAlignment::Justified) &&
+               style.numberOfLines == m_style.numberOfLines && style.lineBreakMode == m_style.lineBreakMode &&
+               text == m_text;
+    }
+    PangoLayout* layout() const { return m_layout.get(); }
+    const LaidOutText& shown() const { return m_shown; }
+
+private:
+    std::string m_text;
+    TextStyle m_style;
+    double m_width;
+    LaidOutText m_shown;
+    LayoutPointer m_layout;
+};
+
+// The measuring layouts made last on this thread. A text is measured, its caret placed and its height asked
+// for again several times in a row (a text view does all three at each keystroke, a table row measures its
+// text for its cell and again for its height), so each layout is kept for the next few calls.
+class RecentLayouts {
+public:
+    static const MeasuredLayout& layoutFor(const std::string& text, const TextStyle& style, double width) {
+        thread_local RecentLayouts recent;
+        return recent.find(text, style, width);
+    }
+
+private:
+    static constexpr std::size_t Kept = 4;
+
+    const MeasuredLayout& find(const std::string& text, const TextStyle& style, double width) {
+        auto found = std::find_if(m_layouts.begin(), m_layouts.end(),
+                                  [&](const auto& layout) { return layout->isFor(text, style, width); });
+        if (found == m_layouts.end()) {
+            if (m_layouts.size() == Kept)
+                m_layouts.pop_back();
+            m_layouts.push_front(std::make_unique<MeasuredLayout>(text, style, width));
+        } else {
+            std::rotate(m_layouts.begin(), found, found + 1);
+        }
+        return *m_layouts.front();
+    }
+
+    std::deque<std::unique_ptr<MeasuredLayout>> m_layouts;
+};
+
 } // namespace
 
 Size TextLayout::sizeThatFits(const std::string& text, const Font& font, double maxWidth) {
@@ -161,9 +220,7 @@ Size TextLayout::sizeThatFits(const std::string& text, const Font& font, double 
 Size TextLayout::sizeThatFits(const std::string& text, const TextStyle& style, double maxWidth) {
     TextStyle measured = style;
     measured.alignment = TextAlignment::Left;
-    StreamSafeText shown(text);
-    LayoutPointer layout = makeLayout(ThreadFonts::current().measuring(), shown.text(), measured, maxWidth);
-    return sizeOf(layout.get(), style.numberOfLines);
+    return sizeOf(RecentLayouts::layoutFor(text, measured, maxWidth).layout(), style.numberOfLines);
 }
 
 Size TextLayout::measure(const std::string& text, const Font& font) {
@@ -175,19 +232,18 @@ double TextLayout::lineHeight(const Font& font) {
 }
 
 Rect TextLayout::inkBounds(const std::string& text, const Font& font) {
-    StreamSafeText shown(text);
-    LayoutPointer layout = makeLayout(ThreadFonts::current().measuring(), shown.text(), TextStyle{font}, 0);
+    PangoLayout* layout = RecentLayouts::layoutFor(text, TextStyle{font}, 0).layout();
     PangoRectangle ink;
-    pango_layout_get_extents(layout.get(), &ink, nullptr);
+    pango_layout_get_extents(layout, &ink, nullptr);
     return {static_cast<double>(ink.x) / PANGO_SCALE,
-            static_cast<double>(ink.y) / PANGO_SCALE + drawnOffset(layout.get(), font),
+            static_cast<double>(ink.y) / PANGO_SCALE + drawnOffset(layout, font),
             static_cast<double>(ink.width) / PANGO_SCALE, static_cast<double>(ink.height) / PANGO_SCALE};
 }
 
 void TextLayout::draw(cairo_t* cairo, const std::string& text, const TextStyle& style, const Rect& rect) {
     if (text.empty() || style.color.isClear())
         return;
-    StreamSafeText shown(text);
+    LaidOutText shown(text);
     LayoutPointer layout =
         makeLayout(ThreadFonts::current().drawing(cairo), shown.text(), style, rect.width());
     cairo_save(cairo);
@@ -205,13 +261,12 @@ void TextLayout::draw(cairo_t* cairo, const std::string& text, const TextStyle& 
 }
 
 Rect TextLayout::insertionPointAfter(const std::string& text, const TextStyle& style, double width) {
-    StreamSafeText shown(text);
-    LayoutPointer layout = makeLayout(ThreadFonts::current().measuring(), shown.text(), style, width);
+    const MeasuredLayout& measured = RecentLayouts::layoutFor(text, style, width);
     PangoRectangle cursor;
-    pango_layout_get_cursor_pos(layout.get(), static_cast<int>(shown.offsetOf(text.size())), &cursor,
-                                nullptr);
+    pango_layout_get_cursor_pos(measured.layout(), static_cast<int>(measured.shown().offsetOf(text.size())),
+                                &cursor, nullptr);
     return {static_cast<double>(cursor.x) / PANGO_SCALE,
-            static_cast<double>(cursor.y) / PANGO_SCALE + drawnOffset(layout.get(), style.font), 0,
+            static_cast<double>(cursor.y) / PANGO_SCALE + drawnOffset(measured.layout(), style.font), 0,
             static_cast<double>(cursor.height) / PANGO_SCALE};
 }
 

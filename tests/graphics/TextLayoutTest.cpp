@@ -286,3 +286,67 @@ TEST(TextLayoutTest, ACharacterNoFontHasDrawsAsOnePlainBox) {
         EXPECT_EQ(runs, 2);
     }
 }
+
+TEST(TextLayoutTest, ARunOfCharactersNoFontHasDrawsOneBoxForEach) {
+    const Font font("HelveticaNeue", 24);
+    TextStyle style{font, Color::black()};
+    double plain = TextLayout::measure("ab", font).width;
+    double a = TextLayout::measure("a", font).width;
+    struct Case {
+        const char* name;
+        std::string missing;
+        int boxes;
+    };
+    const Case cases[] = {
+        {"private use", "\uE000\uE000\uE000\uE000\uE000\uE000", 6},
+        {"the last code point, among others", "\U0010FFFD\uE001\U00013000\U0010FFFD", 4},
+        {"a mark no font has, after a letter one has", "\u0F71", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "a" + c.missing + "b";
+        double boxes = TextLayout::measure(text, font).width - plain;
+        EXPECT_NEAR(boxes, c.boxes * 0.7 * 24, 0.05);
+
+        auto image = drawn(text, style, {240, 40});
+        int middle = static_cast<int>((0.952 - 0.35) * 24 * 2);
+        int sides = 0;
+        bool inInk = false;
+        for (int x = static_cast<int>(a * 2); x < static_cast<int>((a + boxes) * 2); ++x) {
+            bool ink = image->pixelAt(x, middle).alpha > 64;
+            sides += ink && !inInk ? 1 : 0;
+            inInk = ink;
+        }
+        EXPECT_EQ(sides, 2 * c.boxes);
+    }
+}
+
+TEST(TextLayoutTest, TheCaretAfterARunLaidOutInPiecesStandsAfterItsLastCharacter) {
+    TextStyle style{kBubbleFont, Color::black()};
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    std::string privateUse;
+    for (int i = 0; i < 600; ++i)
+        privateUse += "\uE000";
+    const Case cases[] = {
+        {"letters", std::string(1300, 'x')},
+        {"characters no font has", privateUse},
+        {"letters after an accented one piled with marks", withMarks("e", 40) + std::string(700, 'q')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Size size = TextLayout::sizeThatFits(c.text, style, 200);
+        Rect caret = TextLayout::insertionPointAfter(c.text, style, 200);
+        EXPECT_NEAR(caret.maxY(), size.height, 5) << "on the last line";
+        auto image = drawn(c.text, style, {200, size.height + 10});
+        // The last line's ink ends where the caret stands.
+        int lastInk = -1;
+        for (int y = static_cast<int>(caret.minY() * 2) + 4; y < static_cast<int>(caret.maxY() * 2) - 4; ++y)
+            for (int x = 0; x < image->pixelWidth(); ++x)
+                if (image->pixelAt(x, y).alpha > 64)
+                    lastInk = std::max(lastInk, x);
+        EXPECT_NEAR(lastInk / 2.0, caret.x(), 3);
+    }
+}

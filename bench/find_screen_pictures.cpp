@@ -10,8 +10,9 @@
 //   - a progressive JPEG of 1,024 or 4,096 pixels a side sent in 160,000 scans;
 //   - a progressive JPEG of 4,096 pixels a side in about 42 KB, 256 scans that each refine the whole band,
 //     Huffman- and arithmetic-coded;
-//   - a 16-bit RGBA PNG of 4,096 pixels a side with grain (about 9.6 MB).
-// Twelve classmates, each with a PNG of grain just under the store's 10 MB file limit.
+//   - a 16-bit RGBA PNG of 4,096 pixels a side with grain (about 9.8 MB).
+// Twelve classmates, each with a PNG just under the store's 10 MB file limit: a grainy one of 1,773
+// pixels a side, or an ordinary picture after 9 MB of ancillary chunks that a decoder reads and skips.
 
 #include "FindScreenPhone.h"
 #include "TestPictures.h"
@@ -60,12 +61,16 @@ const Kind Kinds[] = {
      }},
     {"4 x 4096 px grainy 16-bit RGBA PNG", 4,
      [] {
-         return TestPictures::grainyPng(4096, 4096, 16, 1);
+         return TestPictures::grainyPng(4096, 4096, 16, 1, 2);
      }},
     {"12 x ordinary 750 px PNG", 12, TestPictures::photoLikePng, true},
-    {"12 x 10 MB grainy PNG", 12,
+    {"12 x 10 MB grainy PNG of 1773 px", 12,
      [] {
-         return TestPictures::grainyPng(1600, 1600, 8, 8);
+         return TestPictures::grainyPng(1773, 1773, 8, 8);
+     }},
+    {"12 x 10 MB PNG: 750 px after 9 MB of chunks to skip", 12,
+     [] {
+         return TestPictures::paddedPng(TestPictures::photoLikePng(), 10'400'000);
      }},
 };
 
@@ -79,7 +84,7 @@ Baseline ordinary;
 void OpenFindScreenWithPictures(benchmark::State& state) {
     const Kind& kind = Kinds[state.range(0)];
     TestPictures::Data picture = kind.picture();
-    Phone phone("find-screen-pictures-v3-" + std::to_string(state.range(0)), kind.classmates,
+    Phone phone("find-screen-pictures-v4-" + std::to_string(state.range(0)), kind.classmates,
                 [&picture](int student) { return student == 0 ? TestPictures::Data{} : picture; });
     auto& driver = phone.driver();
     double peakGrowth = 0;

@@ -379,9 +379,8 @@ TestPictures::Data TestPictures::jpegInScans(int width, int height, int scans) {
 TestPictures::Data TestPictures::jpegRefiningFullBand(int side, int scans, JpegCoding coding) {
     // The DC, all AC coefficients but their lowest bit, then that bit: the last scan refines the whole
     // band and is the one sent again.
-    std::vector<jpeg_scan_info> script{{1, {0, 0, 0, 0}, 0, 0, 0, 0},
-                                       {1, {0, 0, 0, 0}, 1, 63, 0, 1},
-                                       {1, {0, 0, 0, 0}, 1, 63, 1, 0}};
+    std::vector<jpeg_scan_info> script{
+        {1, {0, 0, 0, 0}, 0, 0, 0, 0}, {1, {0, 0, 0, 0}, 1, 63, 0, 1}, {1, {0, 0, 0, 0}, 1, 63, 1, 0}};
     JpegWriteJob job{side, side, Jpeg::Grey, script, coding == JpegCoding::Arithmetic, true};
     return repeatingLastScan(writeJpegJob(job), std::max(scans - 3, 0));
 }
@@ -409,43 +408,68 @@ TestPictures::Data TestPictures::jpegRepeatingLastScan(int side, int scans) {
     return repeatingLastScan(jpegInScans(side, side, 2), std::max(scans - 2, 0));
 }
 
-TestPictures::Data TestPictures::grainyPng(int width, int height, int bitDepth, int grainBits) {
+TestPictures::Data TestPictures::grainyPng(int width, int height, int bitDepth, int grainBits,
+                                           int rowsAlike) {
     struct Context {
         int width;
         int height;
         int bytesPerSample;
         int grainBits;
-    } context{width, height, bitDepth / 8, grainBits};
-    PngWriteJob job{width,
-                    height,
-                    {PNG_COLOR_TYPE_RGBA, bitDepth, false},
-                    6,
-                    false,
-                    [](const void* c, int y) {
-                        auto* context = static_cast<const Context*>(c);
-                        int bits = context->bytesPerSample * 8;
-                        std::uint32_t grainMask = (1u << context->grainBits) - 1;
-                        std::uint32_t top = (1u << bits) - 1;
-                        std::vector<png_byte> row;
-                        row.reserve(static_cast<std::size_t>(context->width) * 4 * context->bytesPerSample);
-                        std::uint32_t grain = static_cast<std::uint32_t>(y) * 2654435761u + 12345;
-                        double t = static_cast<double>(y) / context->height;
-                        for (int x = 0; x < context->width; ++x) {
-                            double u = static_cast<double>(x) / context->width;
-                            double shades[4] = {0.35 + 0.4 * t, 0.55 - 0.2 * u, 0.75 - 0.3 * std::sin((t + u) * 3),
-                                                1};
-                            for (double shade : shades) {
-                                grain = grain * 1664525u + 1013904223u;
-                                auto value = static_cast<std::uint32_t>(shade * top);
-                                value = (value & ~grainMask) | ((grain >> 16) & grainMask);
-                                for (int shift = bits - 8; shift >= 0; shift -= 8)
-                                    row.push_back(static_cast<png_byte>(value >> shift));
-                            }
-                        }
-                        return row;
-                    },
-                    &context};
+        int rowsAlike;
+    } context{width, height, bitDepth / 8, grainBits, std::max(rowsAlike, 1)};
+    PngWriteJob job{
+        width,
+        height,
+        {PNG_COLOR_TYPE_RGBA, bitDepth, false},
+        6,
+        false,
+        [](const void* c, int y) {
+            auto* context = static_cast<const Context*>(c);
+            int bits = context->bytesPerSample * 8;
+            std::uint32_t grainMask = (1u << context->grainBits) - 1;
+            std::vector<png_byte> row;
+            row.reserve(static_cast<std::size_t>(context->width) * 4 * context->bytesPerSample);
+            int band = y / context->rowsAlike;
+            std::uint32_t grain = static_cast<std::uint32_t>(band) * 2654435761u + 12345;
+            double t = static_cast<double>(band * context->rowsAlike) / context->height;
+            for (int x = 0; x < context->width; ++x) {
+                double u = static_cast<double>(x) / context->width;
+                double shades[4] = {0.35 + 0.4 * t, 0.55 - 0.2 * u, 0.75 - 0.3 * std::sin((t + u) * 3), 1};
+                for (double shade : shades) {
+                    grain = grain * 1664525u + 1013904223u;
+                    // At 16 bits, both bytes of a sample carry the 8-bit shade, as in a widened 8-bit
+                    // picture.
+                    auto value = static_cast<std::uint32_t>(shade * 255) * (bits == 16 ? 257 : 1);
+                    value = (value & ~grainMask) | ((grain >> 16) & grainMask);
+                    for (int shift = bits - 8; shift >= 0; shift -= 8)
+                        row.push_back(static_cast<png_byte>(value >> shift));
+                }
+            }
+            return row;
+        },
+        &context};
     return writePngJob(job);
+}
+
+TestPictures::Data TestPictures::paddedPng(const Data& png, std::size_t totalBytes) {
+    // After the signature and the header chunk (25 bytes with its length and checksum).
+    constexpr std::size_t HeaderEnd = 8 + 25;
+    // Below libpng's bound on one chunk's size.
+    constexpr std::size_t MaximumPadding = 900 * 1024;
+    Data out(png.begin(), png.begin() + HeaderEnd);
+    std::size_t padding = totalBytes > png.size() ? totalBytes - png.size() : 0;
+    while (padding >= 12) {
+        std::size_t length = std::min(padding - 12, MaximumPadding);
+        putBigEndian(out, static_cast<std::uint32_t>(length));
+        std::size_t typeAt = out.size();
+        out.insert(out.end(), {'p', 'a', 'D', 'd'});
+        out.resize(out.size() + length, 0x5a);
+        putBigEndian(out, static_cast<std::uint32_t>(
+                              crc32(0, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt))));
+        padding -= length + 12;
+    }
+    out.insert(out.end(), png.begin() + HeaderEnd, png.end());
+    return out;
 }
 
 TestPictures::Data TestPictures::photoLikePng() {

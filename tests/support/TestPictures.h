@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,9 +39,13 @@ public:
     static Data jpegRefiningFullBand(int side, int scans, JpegCoding coding);
     // A camera photo's form: a baseline colour JPEG with soft gradients and grain, chroma halved.
     static Data photoLikeJpeg(int width, int height);
-    // RGBA of soft gradients whose `grainBits` low bits of every sample are noise: 8 grain bits at depth
-    // 8 do not compress at all, one grain bit at depth 16 about 14 to 1.
-    static Data grainyPng(int width, int height, int bitDepth, int grainBits);
+    // RGBA of soft gradients whose `grainBits` low bits of every sample are noise, each row's grain sent
+    // `rowsAlike` times: 8 grain bits at depth 8 do not compress at all; one grain bit at depth 16 in
+    // rows two alike, about 13 to 1.
+    static Data grainyPng(int width, int height, int bitDepth, int grainBits, int rowsAlike = 1);
+    // The PNG again with private ancillary chunks, which decoders skip, before its pixel data: this many
+    // bytes in all.
+    static Data paddedPng(const Data& png, std::size_t totalBytes);
     // A picture as the application stores one: 750 pixels a side in the application's own PNG encoding,
     // with a photo's soft gradients and grain, which PNG compresses little.
     static Data photoLikePng();

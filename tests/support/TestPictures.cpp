@@ -391,14 +391,15 @@ TestPictures::Data TestPictures::photoLikeJpeg(int width, int height) {
     return writeJpegJob(job);
 }
 
-TestPictures::Data TestPictures::pngHeaderClaiming(std::uint32_t width, std::uint32_t height) {
+TestPictures::Data TestPictures::pngHeaderClaiming(std::uint32_t width, std::uint32_t height,
+                                                   std::uint8_t bitDepth, std::uint8_t colourType) {
     Data out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     putBigEndian(out, 13);
     std::size_t typeAt = out.size();
     out.insert(out.end(), {'I', 'H', 'D', 'R'});
     putBigEndian(out, width);
     putBigEndian(out, height);
-    out.insert(out.end(), {8, 6, 0, 0, 0});
+    out.insert(out.end(), {bitDepth, colourType, 0, 0, 0});
     putBigEndian(out, static_cast<std::uint32_t>(
                           crc32(0, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt))));
     return out;

@@ -49,6 +49,8 @@ public:
     // A picture as the application stores one: 750 pixels a side in the application's own PNG encoding,
     // with a photo's soft gradients and grain, which PNG compresses little.
     static Data photoLikePng();
-    // A PNG signature and a header chunk (with its checksum) claiming these dimensions, and nothing more.
-    static Data pngHeaderClaiming(std::uint32_t width, std::uint32_t height);
+    // A PNG signature and a header chunk (with its checksum) claiming these dimensions, and nothing more;
+    // 8-bit RGBA unless said otherwise (colour type as PNG numbers it: 0 grey, 2 RGB, 6 RGBA).
+    static Data pngHeaderClaiming(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth = 8,
+                                  std::uint8_t colourType = 6);
 };

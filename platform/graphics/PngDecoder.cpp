@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -144,8 +145,11 @@ std::optional<PngHeader> readHeader(PictureInput& input) {
     PngHeader header;
     header.size = {static_cast<int>(std::min<std::uint32_t>(width, INT_MAX)),
                    static_cast<int>(std::min<std::uint32_t>(height, INT_MAX))};
+    // Below 2^42 bits a row, whatever the header claims; the product with the rows may not fit.
     std::int64_t rowBits = std::int64_t{width} * channelsOf(data[ColourTypeAt]) * data[DepthAt];
-    header.rowBytes = std::int64_t{height} * (1 + std::max((rowBits + 7) / 8, std::int64_t{width} * 4));
+    std::int64_t row = 1 + std::max((rowBits + 7) / 8, std::int64_t{width} * 4);
+    bool fits = height == 0 || row <= std::numeric_limits<std::int64_t>::max() / height;
+    header.rowBytes = fits ? std::int64_t{height} * row : std::numeric_limits<std::int64_t>::max();
     return header;
 }
 

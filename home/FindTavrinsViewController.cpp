@@ -14,6 +14,7 @@
 #include "messaging/ConversationViewController.h"
 #include "messaging/MessageRecord.h"
 #include "model/Message.h"
+#include "model/StoredPicture.h"
 #include "model/User.h"
 #include "model/UserKeys.h"
 #include "model/UserRecord.h"
@@ -25,7 +26,6 @@
 #include "ui/NavigationItem.h"
 #include "ui/OutletTable.h"
 #include "ui/ReusableCell.h"
-#include "ui/Screen.h"
 #include "ui/SwipeGestureRecognizer.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
@@ -164,20 +164,16 @@ void FindTavrinsViewController::fetchPicture(const backend::Object& record,
     if (!file)
         return;
     auto self = sharedAs<FindTavrinsViewController>();
-    file->getDataInBackground(
-        [self, user](std::optional<backend::File::Data> data, std::optional<backend::Error> error) {
-            if (error || !data)
-                return;
-            // A picture that does not decode, or is too large to, leaves the row without one, as a failed
-            // fetch does.
-            auto image = graphics::Image::decodeToFill(*data, FindTavrinTableViewCell::PictureSize,
-                                                       ui::Screen::main().scale());
-            if (!image)
-                return;
-            user->setImage(image);
-            user->setImageDownloaded(true);
-            self->reloadTable();
-        });
+    StoredPicture::fetch(*file, FindTavrinTableViewCell::PictureSize,
+                         [self, user](std::shared_ptr<graphics::Image> image) {
+                             // A picture that does not decode, or is too large to, leaves the row without
+                             // one, as a failed fetch does.
+                             if (!image)
+                                 return;
+                             user->setImage(image);
+                             user->setImageDownloaded(true);
+                             self->reloadTable();
+                         });
 }
 
 // --- View life cycle ---

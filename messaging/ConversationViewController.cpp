@@ -10,6 +10,7 @@
 #include "messaging/ConversationViewControllerDelegate.h"
 #include "messaging/MessageRecord.h"
 #include "model/Message.h"
+#include "model/StoredPicture.h"
 #include "model/User.h"
 #include "model/UserKeys.h"
 #include "model/UserRecord.h"
@@ -22,7 +23,6 @@
 #include "ui/NavigationItem.h"
 #include "ui/OutletTable.h"
 #include "ui/ReusableCell.h"
-#include "ui/Screen.h"
 #include "ui/SwipeGestureRecognizer.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
@@ -151,18 +151,14 @@ void ConversationViewController::fetchProfilePicture() {
         return;
     // The fetch holds the screen until it ends, even when the student has gone back.
     auto self = sharedAs<ConversationViewController>();
-    file->getDataInBackground(
-        [self](std::optional<backend::File::Data> data, std::optional<backend::Error> error) {
-            if (error || !data)
-                return;
-            // Data that is no picture, or too large a one, counts as a failed fetch.
-            auto image = graphics::Image::decodeToFill(*data, ConversationTableViewCell::PictureSize,
-                                                       ui::Screen::main().scale());
-            if (!image)
-                return;
-            self->m_profileImage = image;
-            self->reloadTable();
-        });
+    StoredPicture::fetch(*file, ConversationTableViewCell::PictureSize,
+                         [self](std::shared_ptr<graphics::Image> image) {
+                             // Data that is no picture, or too large a one, counts as a failed fetch.
+                             if (!image)
+                                 return;
+                             self->m_profileImage = image;
+                             self->reloadTable();
+                         });
 }
 
 void ConversationViewController::viewWillDisappear(bool animated) {

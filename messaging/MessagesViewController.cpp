@@ -14,6 +14,7 @@
 #include "messaging/MessageRecord.h"
 #include "messaging/MessageTableViewCell.h"
 #include "model/Message.h"
+#include "model/StoredPicture.h"
 #include "model/User.h"
 #include "model/UserRecord.h"
 #include "ui/LayoutConstraint.h"
@@ -22,7 +23,6 @@
 #include "ui/NavigationItem.h"
 #include "ui/OutletTable.h"
 #include "ui/ReusableCell.h"
-#include "ui/Screen.h"
 #include "ui/SearchBar.h"
 #include "ui/SearchController.h"
 #include "ui/TableView.h"
@@ -194,23 +194,19 @@ void MessagesViewController::fetchPicture(const std::shared_ptr<User>& partner) 
     if (!file)
         return;
     auto weak = weakAs<MessagesViewController>();
-    file->getDataInBackground(
-        [weak, partner](std::optional<backend::File::Data> data, std::optional<backend::Error> error) {
-            if (error || !data)
-                return;
-            // Data that is no picture, or too large a one, counts as a failed fetch: the next display
-            // tries again.
-            auto image = graphics::Image::decodeToFill(*data, MessageTableViewCell::PictureSize,
-                                                       ui::Screen::main().scale());
-            if (!image)
-                return;
-            if (auto screen = weak.lock())
-                screen->pictureDidArrive(partner, image);
-            else {
-                partner->setImage(image);
-                partner->setImageDownloaded(true);
-            }
-        });
+    StoredPicture::fetch(*file, MessageTableViewCell::PictureSize,
+                         [weak, partner](std::shared_ptr<graphics::Image> image) {
+                             // Data that is no picture, or too large a one, counts as a failed fetch: the
+                             // next display tries again.
+                             if (!image)
+                                 return;
+                             if (auto screen = weak.lock())
+                                 screen->pictureDidArrive(partner, image);
+                             else {
+                                 partner->setImage(image);
+                                 partner->setImageDownloaded(true);
+                             }
+                         });
 }
 
 void MessagesViewController::pictureDidArrive(const std::shared_ptr<User>& partner,

@@ -3,9 +3,9 @@
 #include "backend/File.h"
 #include "backend/User.h"
 #include "graphics/Image.h"
+#include "model/StoredPicture.h"
 #include "model/UserKeys.h"
 #include "model/UserRecord.h"
-#include "ui/Screen.h"
 
 bool ProfilePictureStore::store(backend::User& user, const graphics::Image& picture) {
     auto data = picture.pngData();
@@ -23,14 +23,6 @@ bool ProfilePictureStore::fetch(const backend::User& user, graphics::Size shown,
     auto file = UserRecord::profilePicture(user);
     if (!file)
         return false;
-    file->getDataInBackground(
-        [shown, completion = std::move(completion)](std::optional<backend::File::Data> data,
-                                                    std::optional<backend::Error> error) {
-            if (error || !data) {
-                completion(nullptr);
-                return;
-            }
-            completion(graphics::Image::decodeToFill(*data, shown, ui::Screen::main().scale()));
-        });
+    StoredPicture::fetch(*file, shown, std::move(completion));
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "backend/BackgroundRequest.h"
 #include "backend/Client.h"
+#include "backend/FileDataReader.h"
 #include "backend/RandomIdentifier.h"
 #include "backend/Result.h"
 #include "backend/store/Store.h"
@@ -68,6 +69,50 @@ void File::getDataInBackground(DataCompletion completion) {
             completion(*data, std::nullopt);
     };
     BackgroundRequest::run(std::move(work), std::move(done));
+}
+
+void File::readDataInBackground(ReadWork work, ReadCompletion completion) {
+    using Outcome = std::optional<Error>;
+    if (m_data) {
+        std::function<Outcome()> readHeld = [data = m_data, work = std::move(work)] {
+            FileDataReader reader(data);
+            work(reader);
+            return reader.error();
+        };
+        std::function<void(Outcome)> done = [completion = std::move(completion)](Outcome error) {
+            if (completion)
+                completion(std::move(error));
+        };
+        BackgroundRequest::run(std::move(readHeld), std::move(done));
+        return;
+    }
+    auto& client = Client::shared();
+    if (auto problem = client.configurationError()) {
+        BackgroundRequest::later([problem, completion = std::move(completion)] {
+            if (completion)
+                completion(problem);
+        });
+        return;
+    }
+    std::function<Outcome()> readStored = [store = client.store(), credentials = client.credentials(),
+                                           fileId = m_fileId, work = std::move(work)]() -> Outcome {
+        auto opened = store->openFile(credentials, fileId);
+        if (!opened.ok())
+            return opened.error();
+        FileDataReader reader(std::move(opened.value()));
+        work(reader);
+        return reader.error();
+    };
+    std::function<void(Outcome)> done = [weakClient = std::weak_ptr<Client>(Client::sharedPointer()),
+                                         completion = std::move(completion)](Outcome error) {
+        if (error) {
+            if (auto client = weakClient.lock())
+                client->noteRequestError(*error);
+        }
+        if (completion)
+            completion(std::move(error));
+    };
+    BackgroundRequest::run(std::move(readStored), std::move(done));
 }
 
 } // namespace backend

@@ -13,6 +13,8 @@
 
 namespace backend {
 
+class FileDataReader;
+
 // A stored file: a name and up to MaximumSize bytes of data. A new file is stored with the first save of
 // an object that refers to it; a file that arrived with a fetched record fetches its data on request.
 class File : public foundation::Object {
@@ -33,8 +35,16 @@ public:
     bool isStored() const { return m_stored; }
     bool isDataAvailable() const { return m_data != nullptr; }
 
-    // Completion later on the main run loop: the data, or nothing and an error.
+    // Completion later on the main run loop: the data, or nothing and an error. The file keeps the data.
     void getDataInBackground(DataCompletion completion);
+
+    // Reads the data on the worker pool a chunk at a time, for a reader that checks it as it arrives and
+    // keeps what it makes of it rather than the bytes: `work` pulls as much as it wants from the reader,
+    // and may stop early, then `completion` runs on the main run loop with nothing, or the error that
+    // stopped the reading (a failed fetch). The file keeps no copy of the data.
+    using ReadWork = std::function<void(FileDataReader& reader)>;
+    using ReadCompletion = std::function<void(std::optional<Error> error)>;
+    void readDataInBackground(ReadWork work, ReadCompletion completion);
 
     // --- Used by the client. ---
     std::shared_ptr<const Data> data() const { return m_data; }

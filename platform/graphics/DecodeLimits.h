@@ -21,8 +21,15 @@ struct DecodeLimits {
     // large with its proportions kept, as an aspect-filled or stretched view shows it.
     PixelSize fill;
     // What the JPEG decoder may hold at once (a progressive picture keeps all its coefficients); 0 for
-    // no bound.
+    // no bound. A picture whose header shows that it needs more is refused before any scan is decoded.
     std::size_t maximumDecoderMemory = 0;
+    // The decoding work, which the sides alone do not bound; 0 for no bound. For a PNG, the bytes of its
+    // rows as they inflate (width x height x channels x bit depth) or as they are widened to 8-bit RGBA,
+    // whichever is more, from its header. For a JPEG, the work of its scans (see JpegScanWork), added up
+    // as each scan's header arrives, so that a picture is refused before the scan that would pass the
+    // bound is decoded.
+    std::int64_t maximumRowBytes = 0;
+    std::int64_t maximumScanWork = 0;
 
     // Whether a picture of that many pixels may be decoded at all.
     bool allows(PixelSize source) const;

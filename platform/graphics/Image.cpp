@@ -3,6 +3,7 @@
 #include "foundation/Bundle.h"
 #include "foundation/Log.h"
 #include "graphics/ImageDecoder.h"
+#include "graphics/PictureInput.h"
 #include "graphics/PngWriter.h"
 
 #include <algorithm>
@@ -50,6 +51,16 @@ std::shared_ptr<Image> Image::decode(const std::vector<std::uint8_t>& data, doub
 }
 
 std::shared_ptr<Image> Image::decodeToFill(const std::vector<std::uint8_t>& data, Size shown, double scale) {
+    PictureInput input(data);
+    return decodeSharedToFill(input, shown, scale);
+}
+
+std::shared_ptr<Image> Image::decodeToFill(ByteSource& source, Size shown, double scale) {
+    PictureInput input(source);
+    return decodeSharedToFill(input, shown, scale);
+}
+
+std::shared_ptr<Image> Image::decodeSharedToFill(PictureInput& input, Size shown, double scale) {
     scale = sanitizedScale(scale);
     auto pixels = [scale](double points) {
         if (!std::isfinite(points) || points <= 0)
@@ -61,7 +72,9 @@ std::shared_ptr<Image> Image::decodeToFill(const std::vector<std::uint8_t>& data
     limits.maximumPixels = static_cast<std::int64_t>(kMaximumSharedSide) * kMaximumSharedSide;
     limits.fill = {pixels(shown.width), pixels(shown.height)};
     limits.maximumDecoderMemory = kMaximumSharedDecoderMemory;
-    cairo_surface_t* surface = ImageDecoder::decode(data, limits);
+    limits.maximumRowBytes = kMaximumSharedRowBytes;
+    limits.maximumScanWork = kMaximumSharedScanWork;
+    cairo_surface_t* surface = ImageDecoder::decode(input, limits);
     if (!surface)
         return nullptr;
     return std::shared_ptr<Image>(new Image(surface, scale));

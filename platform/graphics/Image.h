@@ -14,6 +14,9 @@
 
 namespace graphics {
 
+class ByteSource;
+class PictureInput;
+
 // An immutable bitmap with a scale (pixels per point). Held by shared pointer; safe to share between
 // threads once made. The pixels live in a Cairo image surface (premultiplied ARGB) so drawing one is
 // a plain paint.
@@ -34,17 +37,26 @@ public:
     // Another phone's picture: well above any the application stores (750 × 750), and small enough
     // that a hostile one costs little.
     static constexpr int kMaximumSharedSide = 4096;
-    // What the JPEG decoder may hold for one such picture.
-    static constexpr std::size_t kMaximumSharedDecoderMemory = 64 * 1024 * 1024;
+    // The work one such picture may take, a few times that of the application's own: what the JPEG
+    // decoder may hold (a progressive 750-pixel picture keeps 1.7 MB of coefficients), the bytes of a
+    // PNG's rows (2.2 MB for 750 x 750 RGBA, 4.5 MB at 16 bits), and the work of a JPEG's scans (1 million
+    // for a 750-pixel colour picture in one scan; 30 million for a 4,096-pixel camera photo).
+    static constexpr std::size_t kMaximumSharedDecoderMemory = 8 * 1024 * 1024;
+    static constexpr std::int64_t kMaximumSharedRowBytes = 4608 * 1024;
+    static constexpr std::int64_t kMaximumSharedScanWork = 48 * 1000 * 1000;
 
     // PNG or JPEG data; nullptr when the data is not a picture we can read (logged with the reason).
     static std::shared_ptr<Image> decode(const std::vector<std::uint8_t>& data, double scale = 1);
     // PNG or JPEG data from another phone, for a view of `shown` points that fills itself with it
     // (aspect fill or stretched) on a screen of `scale` pixels a point. Refused (nullptr, logged) when
-    // its header claims more than kMaximumSharedSide a side; otherwise decoded at no more pixels than
-    // it takes to cover the view, its proportions kept, and given that scale.
+    // its header claims more than kMaximumSharedSide a side, or its headers more work than the shared
+    // limits above allow; otherwise decoded at no more pixels than it takes to cover the view, its
+    // proportions kept, and given that scale.
     static std::shared_ptr<Image> decodeToFill(const std::vector<std::uint8_t>& data, Size shown,
                                                double scale);
+    // The same, reading the data from the source a chunk at a time as the decoder needs it: a refused
+    // picture stops the reading, and no more than a chunk of the data is held at once.
+    static std::shared_ptr<Image> decodeToFill(ByteSource& source, Size shown, double scale);
     static std::shared_ptr<Image> fromFile(const std::filesystem::path& path, double scale = 1);
     // An image from the application's resources ("logo", "logo.png", "icon@2x.png" has scale 2);
     // nullptr when missing.
@@ -83,6 +95,7 @@ public:
 
 private:
     Image(cairo_surface_t* surface, double scale);
+    static std::shared_ptr<Image> decodeSharedToFill(PictureInput& input, Size shown, double scale);
 
     cairo_surface_t* m_surface;
     int m_pixelWidth;

@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "graphics/JpegDecoder.h"
+#include "graphics/PictureInput.h"
 #include "graphics/PngDecoder.h"
 
 #include <cstring>
@@ -11,29 +12,36 @@ namespace graphics {
 
 namespace {
 
-bool isPng(const std::vector<std::uint8_t>& data) {
+bool isPng(PictureInput& input) {
     static constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    return data.size() >= sizeof signature && std::memcmp(data.data(), signature, sizeof signature) == 0;
+    auto start = input.peek(sizeof signature);
+    return start.size() == sizeof signature && std::memcmp(start.data(), signature, sizeof signature) == 0;
 }
 
-bool isJpeg(const std::vector<std::uint8_t>& data) {
-    return data.size() >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff;
+bool isJpeg(PictureInput& input) {
+    auto start = input.peek(3);
+    return start.size() == 3 && start[0] == 0xff && start[1] == 0xd8 && start[2] == 0xff;
 }
 
 } // namespace
 
-cairo_surface_t* ImageDecoder::decode(const std::vector<std::uint8_t>& data, const DecodeLimits& limits) {
+cairo_surface_t* ImageDecoder::decode(PictureInput& input, const DecodeLimits& limits) {
     std::string failure;
     cairo_surface_t* surface = nullptr;
-    if (isPng(data))
-        surface = PngDecoder::decode(data, limits, failure);
-    else if (isJpeg(data))
-        surface = JpegDecoder::decode(data, limits, failure);
+    if (isPng(input))
+        surface = PngDecoder::decode(input, limits, failure);
+    else if (isJpeg(input))
+        surface = JpegDecoder::decode(input, limits, failure);
     else
-        failure = std::to_string(data.size()) + " bytes are not PNG or JPEG data";
+        failure = "the data is not PNG or JPEG";
     if (!surface)
         foundation::Log::format("Image: %@.", failure);
     return surface;
+}
+
+cairo_surface_t* ImageDecoder::decode(const std::vector<std::uint8_t>& data, const DecodeLimits& limits) {
+    PictureInput input(data);
+    return decode(input, limits);
 }
 
 } // namespace graphics

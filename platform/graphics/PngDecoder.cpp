@@ -1,15 +1,20 @@
 #include "graphics/PngDecoder.h"
 
+#include "graphics/PictureInput.h"
 #include "graphics/SurfaceBuilder.h"
 
 #include <png.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace graphics {
 
@@ -22,18 +27,14 @@ constexpr png_alloc_size_t MaximumChunkBytes = 1024 * 1024;
 
 // libpng reports errors by longjmp, so everything its callbacks touch is plain data.
 struct PngSource {
-    const std::uint8_t* bytes = nullptr;
-    std::size_t size = 0;
-    std::size_t offset = 0;
+    PictureInput* input = nullptr;
     char failure[200] = {};
 };
 
-void readFromMemory(png_structp png, png_bytep out, size_t length) {
+void readFromInput(png_structp png, png_bytep out, size_t length) {
     auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
-    if (length > source->size - source->offset)
+    if (source->input->read(out, length) != length)
         png_error(png, "the data ends before the picture does");
-    std::memcpy(out, source->bytes + source->offset, length);
-    source->offset += length;
 }
 
 [[noreturn]] void failDecoding(png_structp png, png_const_charp message) {
@@ -92,7 +93,7 @@ public:
         if (m_png)
             m_info = png_create_info_struct(m_png);
         if (m_info)
-            png_set_read_fn(m_png, &source, readFromMemory);
+            png_set_read_fn(m_png, &source, readFromInput);
     }
     ~PngReader() { png_destroy_read_struct(&m_png, m_info ? &m_info : nullptr, nullptr); }
     PngReader(const PngReader&) = delete;
@@ -107,33 +108,71 @@ private:
     png_infop m_info = nullptr;
 };
 
-std::uint32_t bigEndianAt(const std::vector<std::uint8_t>& data, std::size_t offset) {
+std::uint32_t bigEndianAt(std::span<const std::uint8_t> data, std::size_t offset) {
     return (std::uint32_t{data[offset]} << 24) | (std::uint32_t{data[offset + 1]} << 16) |
            (std::uint32_t{data[offset + 2]} << 8) | data[offset + 3];
 }
 
-// The dimensions in the header chunk, which a PNG stream must start with; none when it does not.
-std::optional<PixelSize> headerSize(const std::vector<std::uint8_t>& data) {
-    static constexpr std::size_t TypeAt = 12, WidthAt = 16, HeightAt = 20;
-    if (data.size() < HeightAt + 4 || std::memcmp(data.data() + TypeAt, "IHDR", 4) != 0)
+// What the header chunk, which a PNG stream must start with, says of the picture.
+struct PngHeader {
+    PixelSize size;
+    // The bytes of the rows as they inflate, each with its filter byte, or as they are widened to 8-bit
+    // RGBA when that is more: every pixel passes through libpng's transforms and the surface builder.
+    std::int64_t rowBytes = 0;
+};
+
+int channelsOf(std::uint8_t colourType) {
+    switch (colourType) {
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+        return 2;
+    case PNG_COLOR_TYPE_RGB:
+        return 3;
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+// None when the data does not start so; libpng then says what is wrong.
+std::optional<PngHeader> readHeader(PictureInput& input) {
+    static constexpr std::size_t TypeAt = 12, WidthAt = 16, HeightAt = 20, DepthAt = 24, ColourTypeAt = 25,
+                                 End = 26;
+    auto data = input.peek(End);
+    if (data.size() < End || std::memcmp(data.data() + TypeAt, "IHDR", 4) != 0)
         return std::nullopt;
     auto width = bigEndianAt(data, WidthAt), height = bigEndianAt(data, HeightAt);
-    return PixelSize{static_cast<int>(std::min<std::uint32_t>(width, INT_MAX)),
-                     static_cast<int>(std::min<std::uint32_t>(height, INT_MAX))};
+    PngHeader header;
+    header.size = {static_cast<int>(std::min<std::uint32_t>(width, INT_MAX)),
+                   static_cast<int>(std::min<std::uint32_t>(height, INT_MAX))};
+    // Below 2^42 bits a row, whatever the header claims; the product with the rows may not fit.
+    std::int64_t rowBits = std::int64_t{width} * channelsOf(data[ColourTypeAt]) * data[DepthAt];
+    std::int64_t row = 1 + std::max((rowBits + 7) / 8, std::int64_t{width} * 4);
+    bool fits = height == 0 || row <= std::numeric_limits<std::int64_t>::max() / height;
+    header.rowBytes = fits ? std::int64_t{height} * row : std::numeric_limits<std::int64_t>::max();
+    return header;
 }
 
 } // namespace
 
-cairo_surface_t* PngDecoder::decode(const std::vector<std::uint8_t>& data, const DecodeLimits& limits,
-                                    std::string& failure) {
+cairo_surface_t* PngDecoder::decode(PictureInput& input, const DecodeLimits& limits, std::string& failure) {
     // Checked before libpng allocates anything for the picture; libpng checks the sides again.
-    if (auto size = headerSize(data); size && !limits.allows(*size)) {
-        failure = DecodeLimits::refusalOf(*size);
-        return nullptr;
+    if (auto header = readHeader(input)) {
+        if (!limits.allows(header->size)) {
+            failure = DecodeLimits::refusalOf(header->size);
+            return nullptr;
+        }
+        // The rows' bytes are the work of inflating, unfiltering and widening them, whatever size they are
+        // shown at.
+        if (limits.maximumRowBytes > 0 && header->rowBytes > limits.maximumRowBytes) {
+            failure = "refused a picture of " + std::to_string(header->size.width) + " x " +
+                      std::to_string(header->size.height) + " pixels (" +
+                      std::to_string(header->rowBytes / 1024) + " KB of rows)";
+            return nullptr;
+        }
     }
     PngSource source;
-    source.bytes = data.data();
-    source.size = data.size();
+    source.input = &input;
     PngReader reader(source);
     if (!reader.isValid()) {
         failure = "no memory for the PNG reader";

@@ -2,16 +2,20 @@
 // at, and a picture beyond the limits is refused before it costs anything.
 
 #include "graphics/ImageDecoder.h"
+#include "graphics/ByteSource.h"
 #include "graphics/DecodeLimits.h"
 #include "graphics/Image.h"
 #include "graphics/JpegDecoder.h"
+#include "graphics/PictureInput.h"
 
 #include "foundation/Log.h"
 #include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 using namespace graphics;
@@ -79,6 +83,25 @@ void expectPattern(const Image& image, const Form& form) {
         EXPECT_EQ(pixel.alpha, form.transparent && probe.lower ? TestPictures::LowerAlpha : 255);
     }
 }
+
+// Hands the data out in pieces of at most `piece` bytes, as a file read in chunks arrives, and counts
+// what the decoder asked for.
+class PiecewiseSource final : public ByteSource {
+public:
+    PiecewiseSource(const TestPictures::Data& data, std::size_t piece) : m_data(data), m_piece(piece) {}
+    std::size_t read(std::uint8_t* into, std::size_t capacity) override {
+        std::size_t count = std::min({capacity, m_piece, m_data.size() - m_handedOut});
+        std::memcpy(into, m_data.data() + m_handedOut, count);
+        m_handedOut += count;
+        return count;
+    }
+    std::size_t handedOut() const { return m_handedOut; }
+
+private:
+    const TestPictures::Data& m_data;
+    std::size_t m_piece;
+    std::size_t m_handedOut = 0;
+};
 
 DecodeLimits sharedLimits() {
     DecodeLimits limits;
@@ -176,7 +199,7 @@ TEST(ImageDecoderTest, PicturesBeyondTheLimitsAreRefusedWithTheReason) {
          TestPictures::jpegInScans(64, 64, JpegDecoder::MaximumScans + 1), sharedLimits(),
          "more than 256 scans"},
         {"a progressive JPEG larger than the decoder may hold",
-         TestPictures::jpeg(Jpeg::Progressive, 1024, 1024), tightMemory, "Backing store not supported"},
+         TestPictures::jpeg(Jpeg::Progressive, 1024, 1024), tightMemory, "KB of coefficients"},
         {"a PNG cut in the middle of its pixels", cut(png, png.size() / 2), sharedLimits(), "ends before"},
         {"a PNG cut in its header", cut(png, 20), sharedLimits(), "ends before"},
         {"a JPEG cut in the middle of its pixels", cut(jpeg, jpeg.size() * 3 / 4), sharedLimits(),
@@ -207,7 +230,7 @@ TEST(ImageDecoderTest, WithinTheLimitsTheSamePicturesDecode) {
         {"a JPEG as tall as a shared picture may be", TestPictures::jpeg(Jpeg::Grey, 8, 4096)},
         {"a progressive JPEG of as many scans as allowed",
          TestPictures::jpegInScans(64, 64, JpegDecoder::MaximumScans)},
-        {"a flat PNG as large as a shared picture may be", TestPictures::flatOneBitPng(4096, 4096)},
+        {"a flat PNG as wide as a shared picture may be", TestPictures::flatOneBitPng(4096, 256)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,4 +242,86 @@ TEST(ImageDecoderTest, WithinTheLimitsTheSamePicturesDecode) {
     EXPECT_NE(surface, nullptr);
     if (surface)
         cairo_surface_destroy(surface);
+}
+
+TEST(ImageDecoderTest, PicturesThatWouldTakeTooMuchWorkAreRefusedFromTheirHeaders) {
+    using Coding = TestPictures::JpegCoding;
+    struct Case {
+        const char* name;
+        TestPictures::Data data;
+        const char* reason;
+    };
+    // Each within the side bound; what they would cost is in their headers.
+    std::vector<Case> cases{
+        {"a 16-bit RGBA PNG of 4096 x 4096 (128 MB of rows)",
+         TestPictures::pngHeaderClaiming(4096, 4096, 16, 6), "4096 x 4096 pixels (131076 KB of rows)"},
+        {"an RGBA PNG one pixel a side over the bound on rows", TestPictures::pngHeaderClaiming(1086, 1086),
+         "1086 x 1086 pixels (4608 KB of rows)"},
+        {"a one-bit PNG of 2048 x 2048, widened to RGBA", TestPictures::flatOneBitPng(2048, 2048),
+         "2048 x 2048 pixels (16386 KB of rows)"},
+        {"a progressive JPEG of 4096 x 4096, whose coefficients alone take 32 MB",
+         TestPictures::jpegRefiningFullBand(4096, 256, Coding::Huffman), "(32768 KB of coefficients)"},
+        {"a progressive JPEG of 256 scans each refining the whole band",
+         TestPictures::jpegRefiningFullBand(2048, 256, Coding::Huffman), "more decoding work than allowed"},
+        {"the same, arithmetic-coded", TestPictures::jpegRefiningFullBand(2048, 256, Coding::Arithmetic),
+         "more decoding work than allowed"},
+        {"a progressive JPEG of 256 scans of one coefficient each",
+         TestPictures::jpegRepeatingLastScan(2048, 256), "more decoding work than allowed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        foundation::LogCapture log;
+        EXPECT_EQ(Image::decodeToFill(c.data, {52, 52}, 2), nullptr);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << log.lines()[0];
+    }
+
+    // Ordinary pictures and the neighbours of the refused ones.
+    std::vector<Case> shown{
+        {"the application's own picture", TestPictures::photoLikePng(), ""},
+        {"a 16-bit RGBA PNG of 750 x 750", TestPictures::png(Png::Rgba16Bit, 750, 750), ""},
+        {"an RGBA PNG at the bound on rows", TestPictures::flatPng(1085, 1085), ""},
+        {"a camera photo of 12 megapixels", TestPictures::photoLikeJpeg(4000, 3000), ""},
+        {"a progressive JPEG of 2048 x 2048 in 8 full-band scans",
+         TestPictures::jpegRefiningFullBand(2048, 8, Coding::Arithmetic), ""},
+    };
+    for (const auto& c : shown) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(Image::decodeToFill(c.data, {52, 52}, 2));
+    }
+}
+
+TEST(ImageDecoderTest, ARefusedPictureStopsTheReadingAndAnAcceptedOneIsReadAPieceAtATime) {
+    struct Case {
+        const char* name;
+        TestPictures::Data data;
+        bool shown;
+        // What the decoder may have asked for, at most.
+        std::size_t read;
+    };
+    auto ordinary = TestPictures::photoLikePng();
+    std::vector<Case> cases{
+        {"a header refused, and 2 MB behind it",
+         TestPictures::paddedPng(TestPictures::pngHeaderClaiming(4096, 4096, 16, 6), 2'000'000), false,
+         PictureInput::ChunkSize},
+        {"a JPEG whose scans pass the bound on work halfway",
+         TestPictures::jpegRepeatingLastScan(1024, 160'000), false, 64 * 1024},
+        {"an ordinary picture behind 2 MB of chunks to skip", TestPictures::paddedPng(ordinary, 2'000'000),
+         true, 2'000'000},
+        {"an ordinary JPEG", TestPictures::photoLikeJpeg(750, 750), true, 1'000'000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Pieces of odd sizes, so that the decoders' reads straddle them.
+        PiecewiseSource source(c.data, 1000);
+        auto image = Image::decodeToFill(source, {52, 52}, 2);
+        EXPECT_EQ(image != nullptr, c.shown);
+        EXPECT_LE(source.handedOut(), c.read);
+        if (image) {
+            auto whole = Image::decodeToFill(c.data, {52, 52}, 2);
+            ASSERT_TRUE(whole);
+            EXPECT_EQ(image->pixelAt(10, 10), whole->pixelAt(10, 10)) << "the same pixels either way";
+            EXPECT_EQ(image->pixelAt(90, 80), whole->pixelAt(90, 80));
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,7 @@ public:
 
     enum class Png { Rgba, Rgb, Grey, GreyAlpha, Palette, PaletteWithTransparency, Rgba16Bit, Interlaced };
     enum class Jpeg { Baseline, Progressive, Grey, Cmyk };
+    enum class JpegCoding { Huffman, Arithmetic };
 
     static constexpr std::uint8_t Warm[3] = {230, 40, 20};
     static constexpr std::uint8_t Cool[3] = {20, 40, 230};
@@ -31,9 +33,24 @@ public:
     // A grey progressive JPEG whose last scan is sent again and again, `scans` scans in all (any number
     // from 2): every scan makes a decoder pass over the whole picture's coefficients.
     static Data jpegRepeatingLastScan(int side, int scans);
+    // A grey progressive JPEG whose every scan after the first two refines all 63 AC coefficients of the
+    // whole picture, `scans` scans in all (any number from 3): a few tens of kilobytes that make a decoder
+    // pass over every coefficient for each scan.
+    static Data jpegRefiningFullBand(int side, int scans, JpegCoding coding);
+    // A camera photo's form: a baseline colour JPEG with soft gradients and grain, chroma halved.
+    static Data photoLikeJpeg(int width, int height);
+    // RGBA of soft gradients whose `grainBits` low bits of every sample are noise, each row's grain sent
+    // `rowsAlike` times: 8 grain bits at depth 8 do not compress at all; one grain bit at depth 16 in
+    // rows two alike, about 13 to 1.
+    static Data grainyPng(int width, int height, int bitDepth, int grainBits, int rowsAlike = 1);
+    // The PNG again with private ancillary chunks, which decoders skip, before its pixel data: this many
+    // bytes in all.
+    static Data paddedPng(const Data& png, std::size_t totalBytes);
     // A picture as the application stores one: 750 pixels a side in the application's own PNG encoding,
     // with a photo's soft gradients and grain, which PNG compresses little.
     static Data photoLikePng();
-    // A PNG signature and a header chunk (with its checksum) claiming these dimensions, and nothing more.
-    static Data pngHeaderClaiming(std::uint32_t width, std::uint32_t height);
+    // A PNG signature and a header chunk (with its checksum) claiming these dimensions, and nothing more;
+    // 8-bit RGBA unless said otherwise (colour type as PNG numbers it: 0 grey, 2 RGB, 6 RGBA).
+    static Data pngHeaderClaiming(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth = 8,
+                                  std::uint8_t colourType = 6);
 };

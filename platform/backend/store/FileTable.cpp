@@ -32,4 +32,14 @@ std::optional<std::vector<std::uint8_t>> FileTable::data(const std::string& file
     return data;
 }
 
+std::optional<std::int64_t> FileTable::row(const std::string& fileId) {
+    auto& statement = m_database.statement("SELECT rowid FROM files WHERE id = ?1");
+    statement.bind(1, fileId);
+    if (!statement.step())
+        return std::nullopt;
+    auto row = statement.integer(0);
+    statement.reset();
+    return row;
+}
+
 } // namespace backend::store

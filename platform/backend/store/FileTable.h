@@ -19,6 +19,8 @@ public:
     // A file already stored under the id by the same owner is left as it is; by another, refused.
     void insert(const FileUpload& file, const std::string& owner);
     std::optional<std::vector<std::uint8_t>> data(const std::string& fileId);
+    // The row that holds the file, for reading its data a chunk at a time.
+    std::optional<std::int64_t> row(const std::string& fileId);
 
 private:
     Database& m_database;

@@ -457,4 +457,26 @@ Result<Store::Data> Store::fetchFile(const Credentials& credentials, const std::
     return fetched;
 }
 
+Result<std::shared_ptr<StoredFileReader>> Store::openFile(const Credentials& credentials,
+                                                          const std::string& fileId) {
+    std::unique_lock lock(m_mutex);
+    auto row = guarded([&]() -> Result<std::int64_t> {
+        checkSession(credentials);
+        if (m_faults.takeFailFileFetch())
+            throw StoreFailure(Error::fileFetchFailed());
+        auto row = FileTable(database()).row(fileId);
+        if (!row)
+            throw StoreFailure(Error::fileNotFound());
+        return *row;
+    });
+    finishRequest();
+    lock.unlock();
+    if (!row.ok())
+        return row.error();
+    // A stored file never changes, so the row found under the lock still holds it.
+    return guarded([&]() -> Result<std::shared_ptr<StoredFileReader>> {
+        return std::make_shared<StoredFileReader>(m_path, row.value(), m_options.busyTimeoutMilliseconds);
+    });
+}
+
 } // namespace backend::store

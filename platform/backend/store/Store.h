@@ -12,6 +12,7 @@
 #include "backend/store/SaveRequest.h"
 #include "backend/store/Session.h"
 #include "backend/store/StoreOptions.h"
+#include "backend/store/StoredFileReader.h"
 #include "backend/store/StoredRecord.h"
 
 #include <cstddef>
@@ -66,6 +67,9 @@ public:
                               const std::optional<FindPosition>& after, std::size_t limit,
                               FindReading reading = FindReading::OnePage);
     Result<Data> fetchFile(const Credentials& credentials, const std::string& fileId);
+    // The same file's data to be read a chunk at a time, on any thread, without holding the store.
+    Result<std::shared_ptr<StoredFileReader>> openFile(const Credentials& credentials,
+                                                       const std::string& fileId);
 
     // How many of this store's requests wrote to the file (each a synced commit when writes are
     // durable); for tests that check a request wrote nothing.

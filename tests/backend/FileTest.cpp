@@ -23,6 +23,16 @@ struct Fetched {
     std::optional<Error> error;
 };
 
+// Signs "ada" up with a three-byte picture, and names that stored file as a fetch from another phone
+// does; nothing when the store refused it.
+std::shared_ptr<File> storeThreeBytes(BackendFixture& backend) {
+    auto ada = backend.signUp("ada");
+    if (!ada || !ada->setObjectForKey(File::create("image.png", {7, 8, 9}), "profilePicture") ||
+        backend.save(ada))
+        return nullptr;
+    return File::createStored(ada->fileForKey("profilePicture")->fileId(), "image.png");
+}
+
 Fetched fetch(BackendFixture& backend, const std::shared_ptr<File>& file) {
     Fetched result;
     file->getDataInBackground([&](std::optional<File::Data> data, std::optional<Error> error) {
@@ -100,11 +110,8 @@ TEST(BackendFiles, NewFileGivesItsDataBackLaterWithoutTheStore) {
 
 TEST(BackendFiles, FailedFetchGivesNothingAndAnErrorAndALaterFetchWorks) {
     BackendFixture backend;
-    auto ada = backend.signUp("ada");
-    ASSERT_TRUE(ada);
-    ada->setObjectForKey(File::create("image.png", {7, 8, 9}), "profilePicture");
-    ASSERT_FALSE(backend.save(ada));
-    auto stored = File::createStored(ada->fileForKey("profilePicture")->fileId(), "image.png");
+    auto stored = storeThreeBytes(backend);
+    ASSERT_TRUE(stored);
 
     backend.faults().failNextFileFetch();
     auto failed = fetch(backend, stored);
@@ -196,11 +203,8 @@ TEST(BackendFiles, AStoredFileIsReadAChunkAtATimeAndTheReaderMayStopEarly) {
 
 TEST(BackendFiles, AChunkedReadThatCannotStartEndsWithTheFetchError) {
     BackendFixture backend;
-    auto ada = backend.signUp("ada");
-    ASSERT_TRUE(ada);
-    ada->setObjectForKey(File::create("image.png", {7, 8, 9}), "profilePicture");
-    ASSERT_FALSE(backend.save(ada));
-    auto stored = File::createStored(ada->fileForKey("profilePicture")->fileId(), "image.png");
+    auto stored = storeThreeBytes(backend);
+    ASSERT_TRUE(stored);
 
     backend.faults().failNextFileFetch();
     auto failed = readInChunks(backend, *stored, 2, 100);

@@ -1,4 +1,5 @@
 #include "graphics/LaidOutText.h"
+#include "support/RepeatedText.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +9,6 @@ using graphics::BreakableText;
 using graphics::LaidOutText;
 
 namespace {
-
-std::string repeated(const std::string& piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
 
 const std::string kBreak = "\u200B"; // zero-width space
 

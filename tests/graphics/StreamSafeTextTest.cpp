@@ -1,17 +1,11 @@
 #include "graphics/StreamSafeText.h"
+#include "support/RepeatedText.h"
 
 #include <gtest/gtest.h>
 
 using graphics::StreamSafeText;
 
 namespace {
-
-std::string repeated(const std::string& piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
 
 const std::string kAcute = "\u0301";      // above, combining class 230
 const std::string kGraveBelow = "\u0316"; // below, combining class 220

@@ -4,6 +4,7 @@
 
 #include "HomeScreenFixture.h"
 #include "support/CaretLine.h"
+#include "support/RepeatedText.h"
 
 #include "home/EnrolledClass.h"
 #include "home/SelectClassesSelectedWithTextFieldTableViewCell.h"
@@ -181,13 +182,6 @@ struct LengthCase {
     std::string inserted;
     bool accepted;
 };
-
-std::string repeated(const std::string& text, int times) {
-    std::string result;
-    for (int i = 0; i < times; ++i)
-        result += text;
-    return result;
-}
 
 // The limit counts UTF-16 units of the text as it would be after the change.
 // The table reaches under the tab bar: the bottom inset it had before the edit must come back, or its

@@ -5,6 +5,7 @@
 // table runs in a few seconds.
 
 #include "MessagingFixture.h"
+#include "support/RepeatedText.h"
 
 #include "messaging/ConversationTableViewCell.h"
 #include "messaging/ConversationViewController.h"
@@ -21,13 +22,6 @@
 #include <cstdlib>
 
 namespace {
-
-std::string repeated(const std::string& piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
 
 std::shared_ptr<ConversationTableViewCell> firstBubble(ui::TableView& table) {
     for (const auto& cell : table.visibleCells())

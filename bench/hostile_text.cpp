@@ -11,6 +11,7 @@
 //   - 16,000 U+10FFFD, the last code point, which no font has either.
 
 #include "FindScreenPhone.h"
+#include "RepeatedText.h"
 
 #include "backend/store/Store.h"
 #include "backend/store/StoredValue.h"
@@ -33,13 +34,6 @@ constexpr const char* PartnerName = "First1";
 std::string repeatedUpTo(const std::string& piece, std::size_t bytes) {
     std::string text;
     while (text.size() + piece.size() <= bytes)
-        text += piece;
-    return text;
-}
-
-std::string repeated(const std::string& piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i)
         text += piece;
     return text;
 }

@@ -10,9 +10,9 @@ bool DecodeLimits::allows(PixelSize source) const {
            static_cast<std::int64_t>(source.width) * source.height <= maximumPixels;
 }
 
-std::string DecodeLimits::refusalOf(PixelSize source) {
+std::string DecodeLimits::refusalOf(PixelSize source, const std::string& why) {
     return "refused a picture of " + std::to_string(source.width) + " x " + std::to_string(source.height) +
-           " pixels (too large)";
+           " pixels " + why;
 }
 
 PixelSize DecodeLimits::decodedSize(PixelSize source) const {

@@ -34,7 +34,7 @@ struct DecodeLimits {
     // Whether a picture of that many pixels may be decoded at all.
     bool allows(PixelSize source) const;
     // Why a picture of that size is not decoded, for the log.
-    static std::string refusalOf(PixelSize source);
+    static std::string refusalOf(PixelSize source, const std::string& why = "(too large)");
     // The size a picture of `source` pixels is decoded at: never larger than the picture.
     PixelSize decodedSize(PixelSize source) const;
 };

@@ -255,8 +255,8 @@ cairo_surface_t* JpegDecoder::decode(PictureInput& input, const DecodeLimits& li
     // A picture in several scans holds all its coefficients while they come in.
     if (auto bytes = JpegScanWork::coefficientBytes(*info);
         limits.maximumDecoderMemory > 0 && bytes > limits.maximumDecoderMemory) {
-        failure = "refused a picture of " + std::to_string(size.width) + " x " + std::to_string(size.height) +
-                  " pixels in several scans (" + std::to_string(bytes / 1024) + " KB of coefficients)";
+        failure = DecodeLimits::refusalOf(size, "in several scans (" + std::to_string(bytes / 1024) +
+                                                    " KB of coefficients)");
         return nullptr;
     }
     if (!countFirstScan(info, reader.counter()))

@@ -165,9 +165,8 @@ cairo_surface_t* PngDecoder::decode(PictureInput& input, const DecodeLimits& lim
         // The rows' bytes are the work of inflating, unfiltering and widening them, whatever size they are
         // shown at.
         if (limits.maximumRowBytes > 0 && header->rowBytes > limits.maximumRowBytes) {
-            failure = "refused a picture of " + std::to_string(header->size.width) + " x " +
-                      std::to_string(header->size.height) + " pixels (" +
-                      std::to_string(header->rowBytes / 1024) + " KB of rows)";
+            failure = DecodeLimits::refusalOf(header->size,
+                                              "(" + std::to_string(header->rowBytes / 1024) + " KB of rows)");
             return nullptr;
         }
     }
